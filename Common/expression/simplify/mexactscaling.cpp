@@ -849,13 +849,15 @@ bool tableValueByLetterScales(int slot, int n)
     return wholeLeaf(*kept, w) || reading.constant;
 }
 
-bool scaleTableValue(MExpression& product, MTransformOptions* options)
+namespace {
+
+// n f(a), or n f(a) x, as typed: a number leaf, a function of a leaf not yet simplified and a letter
+// leaf, in the look new nodes take, without a level budget.
+bool typedScaledFunction(const MExpression& product, const MTransformOptions* options)
 {
-    if (product.childCount() < 2 || !product.child(1)->isTrigKind())
-        return false;
-    MExpression* number = product.child(0);
-    MExpression* trig = product.child(1);
-    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    const MExpression* number = product.child(0);
+    const MExpression* trig = product.child(1);
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
     if (product.kind() != MExpression::Product || product.childCount() > 3
         || number->kind() != MExpression::TermLeaf || (letter && letter->kind() != MExpression::TermLeaf)
         || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
@@ -863,97 +865,116 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     // Simplifying leaves keeps their look; the function's node gives the value its unit only.
-    if (!plainOptions(product) || product.angleUnit() != MExpression::Degrees || !plainLook(*number)
-        || (letter && !plainLook(*letter)) || trig->angleUnit() != MExpression::Degrees)
-        return false;
-    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
-    // steps tells only once the budget is spent, and then the whole tree is refused.
-    if (!settleTypedLeaf(*number))
-        number->simplifyExpanded(options);
-    if (!number->isLegal()) {
-        product.clear();
+    return plainOptions(product) && product.angleUnit() == MExpression::Degrees && plainLook(*number)
+        && (!letter || plainLook(*letter)) && trig->angleUnit() == MExpression::Degrees;
+}
+
+// The numbers, and a letter beside, multiplied into one new leaf before the node the product
+// keeps, as the product rules leave them: the leaf raw, the product finished.
+void leafBefore(MExpression& product, int k, const MExpression* letter, const MExpression& kept)
+{
+    MTerm leafTerm(k);
+    if (letter)
+        leafTerm *= letter->term();
+    auto* leaf = new MExpression(std::move(leafTerm));
+    leaf->setNormalFormState(MExpression::NormalRaw);
+    MExpression p(MExpression::Product, leaf, new MExpression(kept));
+    p.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(p);
+}
+
+// n times the kept value of a plain reading, and a letter beside: the product as its rules leave
+// it, in their order; false where none of the ways reads it.
+bool scaleKeptValue(MExpression& product, int n, const MExpression* letter, const MExpression& kept,
+    const KeptReading& reading)
+{
+    if (letter && scaleTableValueWithLetter(product, n, kept, reading))
+        return true;
+    if (!letter && scaleTableValueWithoutLetter(product, n, kept, reading))
+        return true;
+    if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
+        return true;
+    if (letter && scaleRootSumBy(product, n, letter, kept))
+        return true;
+    // The product rules' scalings in their order, on the value where it is kept.
+    QuotientScaling s;
+    if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
+        buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
         return true;
     }
+    if ((!letter && scaleExactSumBy(product, n, kept)) || scaleNumberQuotientBy(product, n, letter, kept)
+        || (!letter && scaleRootSumBy(product, n, nullptr, kept)))
+        return true;
+    // A number times a root of a constant: the numbers, and a letter beside, multiply into one new
+    // leaf before the root.
+    const RootTerm& t = reading.term;
+    if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
+        leafBefore(product, n * t.coefficient, letter, *t.root);
+        return true;
+    }
+    // A bare root of a constant: the number stays before it, as the product rules leave it.
+    if (!letter && n != 0 && n != 1 && reading.constant) {
+        auto* p = scaledNode(new MExpression(kept), n, MExpression::NormalA);
+        p->setNormalFormState(MExpression::NormalA);
+        product.takeOverDetached(*p);
+        delete p;
+        return true;
+    }
+    // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever else.
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        MTerm leafTerm(n * w);
+        if (letter && w != 0)
+            leafTerm *= letter->term();
+        MExpression leaf(std::move(leafTerm));
+        leaf.setNormalFormState(MExpression::NormalA);
+        product.takeOverDetached(leaf);
+        return true;
+    }
+    // With a letter the number joins it in a new leaf.
+    if (letter && n != 0 && reading.constant) {
+        leafBefore(product, n, letter, kept);
+        return true;
+    }
+    return false;
+}
+
+// A leaf as the rules simplify it; false with the product cleared where that spent the budget.
+bool settleLeaf(MExpression& product, MExpression& leaf, MTransformOptions* options)
+{
+    if (!settleTypedLeaf(leaf))
+        leaf.simplifyExpanded(options);
+    if (leaf.isLegal())
+        return true;
+    product.clear();
+    return false;
+}
+
+} // namespace
+
+bool scaleTableValue(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || !product.child(1)->isTrigKind() || !typedScaledFunction(product, options))
+        return false;
+    MExpression* number = product.child(0);
+    MExpression* trig = product.child(1);
+    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
+    // steps tells only once the budget is spent, and then the whole tree is refused.
+    if (!settleLeaf(product, *number, options))
+        return true;
     int slot = 0;
     const MExpression* kept = nullptr;
     const TableStep step = takeTableStep(product, *trig, options, slot, kept);
     if (step != TableStep::Kept)
         return step == TableStep::Refused;
-    if (letter) {
-        if (!settleTypedLeaf(*letter))
-            letter->simplifyExpanded(options);
-        if (!letter->isLegal()) {
-            product.clear();
-            return true;
-        }
-    }
+    if (letter && !settleLeaf(product, *letter, options))
+        return true;
     int n = 0;
     const KeptReading& reading = keptReading(slot, *kept);
-    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
-        if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
-            return true;
-        if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
-            return true;
-        if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
-            return true;
-        if (letter && scaleRootSumBy(product, n, letter, *kept))
-            return true;
-        // The product rules' scalings in their order, on the value where it is kept.
-        QuotientScaling s;
-        if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
-            buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
-            return true;
-        }
-        if ((!letter && scaleExactSumBy(product, n, *kept))
-            || scaleNumberQuotientBy(product, n, letter, *kept)
-            || (!letter && scaleRootSumBy(product, n, nullptr, *kept)))
-            return true;
-        // A number times a root of a constant: the numbers, and a letter beside, multiply into one
-        // new leaf before the root.
-        const RootTerm& t = reading.term;
-        if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
-            MTerm leafTerm(n * t.coefficient);
-            if (letter)
-                leafTerm *= letter->term();
-            auto* leaf = new MExpression(std::move(leafTerm));
-            leaf->setNormalFormState(MExpression::NormalRaw);
-            MExpression p(MExpression::Product, leaf, new MExpression(*t.root));
-            p.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(p);
-            return true;
-        }
-        // A bare root of a constant: the number stays before it, as the product rules leave it.
-        if (!letter && n != 0 && n != 1 && reading.constant) {
-            auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
-            p->setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(*p);
-            delete p;
-            return true;
-        }
-        // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever
-        // else.
-        int w = 0;
-        if (wholeLeaf(*kept, w)) {
-            MTerm leafTerm(n * w);
-            if (letter && w != 0)
-                leafTerm *= letter->term();
-            MExpression leaf(std::move(leafTerm));
-            leaf.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(leaf);
-            return true;
-        }
-        // With a letter the number joins it in a new leaf.
-        if (letter && n != 0 && reading.constant) {
-            MTerm leafTerm(n);
-            leafTerm *= letter->term();
-            auto* leaf = new MExpression(std::move(leafTerm));
-            leaf->setNormalFormState(MExpression::NormalRaw);
-            MExpression p(MExpression::Product, leaf, new MExpression(*kept));
-            p.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(p);
-            return true;
-        }
-    }
+    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain
+        && scaleKeptValue(product, n, letter, *kept, reading))
+        return true;
     // The value as the function's rules leave it, for the product's other rules.
     leaveKeptValue(*trig, *kept);
     return false;
