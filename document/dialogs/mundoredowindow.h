@@ -22,6 +22,28 @@ public:
     MDocument* undoDocument() const { return m_document; }
 
     void resetUndo();
+    // While one lives, saveUndoState takes no step: for a change that resetUndo follows (a file
+    // opened, a new assignment), which would otherwise store the whole document twice.
+    class HeldSteps
+    {
+    public:
+        explicit HeldSteps(MUndoRedoWindow* window)
+            : m_window(window)
+        {
+            if (m_window)
+                ++m_window->m_heldSteps;
+        }
+        ~HeldSteps()
+        {
+            if (m_window)
+                --m_window->m_heldSteps;
+        }
+        HeldSteps(const HeldSteps&) = delete;
+        HeldSteps& operator=(const HeldSteps&) = delete;
+
+    private:
+        MUndoRedoWindow* m_window;
+    };
     void clearUndoHistory();
     bool canUndo() const { return !m_undoStack.empty(); }
     bool canRedo() const { return !m_redoStack.empty(); }
@@ -52,4 +74,5 @@ private:
     std::vector<State> m_redoStack;
     State m_current;
     State m_saved;
+    int m_heldSteps = 0;
 };
