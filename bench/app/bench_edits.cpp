@@ -5,6 +5,7 @@
 // delete, so that what is left over is the page view's; and the whole document stored, as every
 // step once did.
 #include "app/commands/mactionnames.h"
+#include "app/commands/mfilecommands.h"
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -196,6 +198,28 @@ void BM_WindowUndoRedoDelete(benchmark::State& state)
     state.SetLabel(std::string(recipeName(int(state.range(0)))) + (timeRedo ? " redo" : " undo"));
 }
 BENCHMARK(BM_WindowUndoRedoDelete)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Opening and saving the assignment of a recipe through the window's file commands: the file read,
+// the undo history started, the page count and the sheets on screen; the file written.
+void BM_WindowOpenAndSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recipe.zt-qmr"));
+    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
+    shown->document.saveToFile(path);
+    const bool timeSave = state.range(1) != 0;
+    for (auto _ : state) {
+        if (timeSave) {
+            benchmark::DoNotOptimize(shown->window->files().saveFile(path));
+        } else {
+            shown->window->files().loadFile(path);
+            QApplication::processEvents();
+        }
+    }
+    counters(state, *shown);
+    state.SetLabel(std::string(recipeName(int(state.range(0)))) + (timeSave ? " save" : " open"));
+}
+BENCHMARK(BM_WindowOpenAndSave)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // What a step cost when it stored and compressed the whole document, for comparison: the payload
 // a save writes.
