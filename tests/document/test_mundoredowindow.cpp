@@ -447,6 +447,24 @@ TEST_F(UndoSequenceTest, UndoAndRedoPutBackOnlyTheChangedSets)
     }
 }
 
+// Undoing and redoing an edit of the last set lays out the pages again from shortly before it.
+TEST_F(UndoSequenceTest, UndoingAnEditOfTheLastSetLaysOutOnlyFromThere)
+{
+    for (int s = 0; s < 7; ++s)
+        addFixedSet(document, s % 2 ? "Solve." : "Simplify.", 3, 900);
+    document.setModified(true);
+    document.measurePageCount(true, false);
+    questionOf(document, 11, 0)->adjustSpace(400);
+    document.setModified(true);
+    for (bool undo : {true, false}) {
+        document.measurePageCount(true, false);
+        const qint64 before = document.setLayoutCount();
+        undo ? window.onUndo() : window.onRedo();
+        document.measurePageCount(true, false);
+        EXPECT_LE(document.setLayoutCount() - before, 3) << (undo ? "undo" : "redo");
+    }
+}
+
 // A change that took no step is not kept by undo: the whole state comes back.
 TEST_F(UndoSequenceTest, AChangeWithoutAStepIsUndoneWithTheStep)
 {
