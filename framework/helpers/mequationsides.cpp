@@ -740,6 +740,10 @@ bool buildSidesDistributeOnce(
                     ++counter;
             }
         } else {
+            // Its value at any x within a stays within |p|·a + |q|: a side that cannot pass 10·a there
+            // is drawn again without drawing x for it.
+            if ((drawn.p.abs() * Rational(a) + drawn.q.abs()).truncatedAbs() <= 10 * a)
+                continue;
             while (!built && counter < 20) {
                 const Rational v = drawn.valueAt(numberOf(format, a, false));
                 ++counter;
