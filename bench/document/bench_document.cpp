@@ -234,12 +234,16 @@ void BM_DeleteOneLarge(benchmark::State& state)
 {
     LargeDocument& large = largeDocument(int(state.range(0)));
     MDocument& document = *large.document;
+    MUndoRedoWindow window;
+    window.setUndoDocument(&document);
+    window.resetUndo();
     QImage image(612, 792, QImage::Format_ARGB32);
     for (auto _ : state) {
         state.PauseTiming();
         MGenerator* set = document.setAt(document.setCount() / 2);
         set->acceptQuestion(set->generateQuestion());
         document.renumberQuestions();
+        window.saveUndoState();
         document.measurePageCount(true, false);
         state.ResumeTiming();
         {
@@ -248,7 +252,7 @@ void BM_DeleteOneLarge(benchmark::State& state)
             set->deleteQuestion(set->questionAt(set->questionCount() - 1));
             document.renumberQuestions();
             document.setModified(true);
-            benchmark::DoNotOptimize(document.compressedPayload());
+            window.saveUndoState();
             benchmark::DoNotOptimize(document.measurePageCount(true, false));
         }
         for (int page : {1, 2}) {
