@@ -1,6 +1,6 @@
 #pragma once
 // The main window's base: undo and redo over states of the whole document (MUndoState), each
-// taken after an edit at the cost of what the edit changed.
+// taken after an edit, and put back, at the cost of what the edit changed.
 #include "document/mundostate.h"
 
 #include <QMainWindow>
@@ -63,7 +63,8 @@ public slots:
 private:
     using State = std::shared_ptr<const MUndoState>;
     State snapshot();
-    // Loads the state into a fresh document and swaps it in only when it loaded; false keeps the
+    // Puts back the sets whose records differ from the current state's (the whole state when the
+    // document is no longer what that state holds), only when all of them load; false keeps the
     // document as it was.
     bool restore(const State& state);
     void matchSavedState();
