@@ -16,6 +16,7 @@ class MMFCDocument;
 class QDateTime;
 class QIODevice;
 class MUndoState;
+class MUndoStateMaker;
 
 // The file a save fills: written whole, then put in the place of the old one by commit.  A
 // QSaveFile by default; tests give one that fails where a full disk does.  Every failure leaves
@@ -86,6 +87,12 @@ public:
     // The same for a state of the undo history; revisions gets its questions' revisions as they
     // came from the state (what loading changed since has moved them).
     bool restoreUndoState(const MUndoState& state, std::vector<std::vector<quint64>>* revisions = nullptr);
+    // The same, from the state current that maker took of this document last: only the sets whose
+    // records differ between the two are made again, and the pages are laid out again from the
+    // first of them.  What no longer is as current holds it (an edit without a step) makes it
+    // restore the whole state.  revisions gets every set's.
+    bool restoreUndoStateFrom(const MUndoState& state, const MUndoState& current,
+        const MUndoStateMaker& maker, std::vector<std::vector<quint64>>* revisions = nullptr);
     // The state would restore: checked without holding a second assignment.
     bool undoStateLoads(const MUndoState& state);
     // The payload without its sets and the time: what an undo state keeps besides the sets.
