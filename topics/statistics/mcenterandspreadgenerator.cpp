@@ -2,6 +2,7 @@
 
 #include "Common/statistics/mboxwhiskersplot.h"
 #include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mexactratio.h"
 #include "Common/statistics/mtablecharts.h"
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
@@ -229,7 +230,7 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
             break;
         case Mean:
             label("Mean = ");
-            value = numberText(roundToScale(values.mean(), 100));
+            value = numberText(roundToScaleExactly(values.exactMean(), values.mean(), 100));
             break;
         case Range:
             label("Range = ");
@@ -249,7 +250,8 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
             break;
         default:
             label("MAD = ");
-            value = numberText(roundToScale(values.meanAbsoluteDeviation(), 100));
+            value = numberText(roundToScaleExactly(
+                values.exactMeanAbsoluteDeviation(), values.meanAbsoluteDeviation(), 100));
             break;
         }
         line.append(MMathObject(value.constData()));

@@ -1,6 +1,7 @@
 #include "mrepresentingdatagenerator.h"
 
 #include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mexactratio.h"
 #include "Common/statistics/mtablecharts.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
@@ -126,7 +127,7 @@ double MRepresentingDataGeneratorQMR::keyValueOf(const MDataSet& values, double 
     const MDataSet s = values.sorted();
     const int n = s.size();
     for (int i = 0; i < n; ++i) {
-        const double v = roundToMultiple(s.at((n / 3 + i) % n), unit);
+        const double v = roundDecimalToMultiple(s.at((n / 3 + i) % n), unit);
         const long long units = std::llround(std::fabs(v) / unit);
         const long long leaf = units % 10, stem = units / 10;
         if (leaf != 0 && stem != 0 && leaf != stem)
