@@ -190,14 +190,16 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(
         // The line's overhang, arrows and end labels come on top of its length: a plot wider than
         // its room is drawn again on a line shorter by the excess.  Values the shorter line would
         // crowd, where the longer did not, are no answer here: other data are drawn.
+        // A crowded plot is no answer either: its dots run into each other, and a student's plot
+        // cannot be compared with it.
         const double excess = plot.size().x / 1440.0 - maxInches;
         if (excess <= 0)
-            return new MShape(plot);
+            return plot.crowded ? nullptr : new MShape(plot);
         MDotPlot shorter(&values);
         shorter.scaleLow = plot.scaleLow;
         shorter.scaleHigh = plot.scaleHigh;
         shorter.widthInches = plot.widthInches - excess;
-        if (shorter.widthInches < 1.0 || !shorter.build() || (shorter.crowded && !plot.crowded))
+        if (shorter.widthInches < 1.0 || !shorter.build() || shorter.crowded)
             return nullptr;
         return new MShape(shorter);
     }
@@ -212,14 +214,14 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(
         return plot.build() ? new MShape(plot) : nullptr;
     }
     default: {
-        // A number line that prints fewer than two numbers (very large values) gives no scale
-        // to read the five numbers on: other data are drawn.
+        // A crowded plot (a median on the edge of its box, a box too narrow to read, or a number
+        // line that prints fewer than two numbers) is no answer: other data are drawn.
         MBoxWhiskersPlot plot(&values);
         if (shared) {
             plot.scaleLow = floorToInt(scale.low);
             plot.scaleHigh = ceilToInt(scale.high);
         }
-        return plot.build() && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
+        return plot.build() && !plot.crowded && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
     }
     }
 }
