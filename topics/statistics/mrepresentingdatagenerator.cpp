@@ -27,6 +27,8 @@ constexpr int kWrongAttempts = 200;
 constexpr int kRecentSets = 5;
 constexpr double kTrialDotPlotInches = 7.0;
 constexpr double kAnswerDotPlotInches = 2.25;
+// Twips of white above a dot plot's top dots.
+constexpr int kDotClearance = 144;
 
 int rowCountFor(int size)
 {
@@ -53,6 +55,15 @@ MDataSet boxSummary(const MDataSet& values)
     for (double v : outliers.sorted())
         summary << v;
     return summary;
+}
+
+// The figure of a dot plot, its top column a band below the line it stands in: on the answer sheet
+// the entry above ends with the numbers of its axis, which the top dots would otherwise touch.
+MShape* clearOnTop(const MDotPlot& plot)
+{
+    auto* figure = new MShape(plot);
+    figure->translate(0, -kDotClearance);
+    return figure;
 }
 
 } // namespace
@@ -194,14 +205,14 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(
         // cannot be compared with it.
         const double excess = plot.size().x / 1440.0 - maxInches;
         if (excess <= 0)
-            return plot.crowded ? nullptr : new MShape(plot);
+            return plot.crowded ? nullptr : clearOnTop(plot);
         MDotPlot shorter(&values);
         shorter.scaleLow = plot.scaleLow;
         shorter.scaleHigh = plot.scaleHigh;
         shorter.widthInches = plot.widthInches - excess;
         if (shorter.widthInches < 1.0 || !shorter.build() || shorter.crowded)
             return nullptr;
-        return new MShape(shorter);
+        return clearOnTop(shorter);
     }
     case S::StemAndLeafPlot: {
         MStemAndLeafPlot plot(&values);

@@ -184,6 +184,29 @@ TEST(VisualizingData, NoChoiceIsACrowdedPlot)
     EXPECT_EQ(plots, 2 * 3 * 12 * 5);
 }
 
+TEST(VisualizingData, DotPlotAnswersKeepClearOfTheEntryAbove)
+{
+    // The answer sheet stacks its entries without a gap, and the entry above often ends with the
+    // numbers of an axis: the top dots of a key stand a band below the top of their own entry.
+    MRepresentingDataGeneratorQMR set;
+    set.m_nChartKind = R::DotPlot;
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        seedRandom(9800 + seed);
+        seedStatisticsEngine(9800 + seed);
+        std::unique_ptr<MQuestion> made(set.generateQuestion());
+        auto* q = dynamic_cast<MExpQuestion*>(made.get());
+        ASSERT_NE(q, nullptr);
+        q->setNumber(12);
+        const MShape* plot = q->choiceRef(q->correctIndex()).singleShape();
+        ASSERT_NE(plot, nullptr);
+        const MIntRect box = plot->boundingRect();
+        const MIntPoint entry = q->paintAnswerEntry(nullptr, MIntPoint(), true);
+        // The plot reaches deepest, so the entry's top lies its height above the plot's bottom.
+        const int entryTop = entry.y + box.bottom;
+        EXPECT_GE(entryTop - box.top, 140) << "seed " << seed;
+    }
+}
+
 TEST(VisualizingData, WrongChoicesNeverFallBelowTheData)
 {
     const MDataSet values {3, 4, 4, 5, 7, 8, 8, 9, 12, 15, 21};
