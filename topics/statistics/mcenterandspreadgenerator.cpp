@@ -85,7 +85,8 @@ std::unique_ptr<MShape> lineGraphFor(const MRealWorldData& data)
     if (graph.willBeCrowded() || !graph.willSuitValueLabels())
         return nullptr;
     graph.labelValuesOffTicks = true;
-    if (!graph.build() || (graph.labelValues && graph.valueLabelsCollide()))
+    // Nor is a graph where a value's text runs into its curve or a dot runs into a number.
+    if (!graph.build() || (graph.labelValues && graph.valueLabelsCollide()) || labelsRunIntoMarks(graph))
         return nullptr;
     return std::make_unique<MShape>(graph);
 }
@@ -348,7 +349,8 @@ MShape* MCenterAndSpreadGeneratorQMR::buildProblem(int presentation, const MReal
         MLineGraphChart graph(&data, Qt::blue);
         sizeAxisChart(graph);
         graph.labelValuesOffTicks = true;
-        return graph.build() && !graph.valueLabelsCollide() ? new MShape(graph) : nullptr;
+        return graph.build() && !graph.valueLabelsCollide() && !labelsRunIntoMarks(graph) ? new MShape(graph)
+                                                                                          : nullptr;
     }
     case FrequencyTable: {
         MFrequencyTable table(&data);

@@ -62,7 +62,8 @@ std::unique_ptr<MScatterPlot> plotOf(
             .dataWindow(window[0], window[1], window[2], window[3]);
         plot->useWindow(window[0], window[1], window[2], window[3]);
     }
-    if (!plot->build())
+    // A dot on an axis that runs into the axis's numbers is no plot to read: other points are drawn.
+    if (!plot->build() || labelsRunIntoMarks(*plot))
         return nullptr;
     return plot;
 }
