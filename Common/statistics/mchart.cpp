@@ -40,7 +40,14 @@ struct PaintedParts
     {
         MPoint a, b;
     };
-    std::vector<MIntRect> texts;
+    struct Text
+    {
+        const MLabel* label;
+        MIntRect box; // the layout box, which holds the ink
+        MIntRect ink;
+        bool inked = false;
+    };
+    std::vector<Text> texts;
     std::vector<MIntRect> dots;
     std::vector<Line> lines;
 
@@ -59,8 +66,8 @@ struct PaintedParts
             const MGeometryElement* e = shape.childAt(i);
             if (const auto* label = dynamic_cast<const MLabel*>(e)) {
                 int l = 0, r = 0, b = 0, t = 0;
-                if (label->bounds(0, 0, &l, &r, &b, &t, true) && l < r && b < t)
-                    texts.push_back(MIntRect(l, t, r, b));
+                if (label->bounds(0, 0, &l, &r, &b, &t, false) && l < r && b < t)
+                    texts.push_back({label, MIntRect(l, t, r, b), MIntRect(), false});
             } else if (const auto* sub = dynamic_cast<const MShape*>(e)) {
                 collect(*sub);
             } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
@@ -117,16 +124,25 @@ bool labelsRunIntoMarks(const MShape& chart)
 {
     PaintedParts parts;
     parts.collect(chart);
+    // The ink is measured only where the layout box, which holds it, meets something.
+    auto ink = [](PaintedParts::Text& t) -> const MIntRect& {
+        if (!t.inked) {
+            int l = 0, r = 0, b = 0, top = 0;
+            t.ink = t.label->bounds(0, 0, &l, &r, &b, &top, true) ? MIntRect(l, top, r, b) : MIntRect();
+            t.inked = true;
+        }
+        return t.ink;
+    };
     for (size_t i = 0; i < parts.texts.size(); ++i) {
-        const MIntRect& t = parts.texts[i];
+        PaintedParts::Text& t = parts.texts[i];
         for (size_t j = i + 1; j < parts.texts.size(); ++j)
-            if (boxesOverlap(t, parts.texts[j]))
+            if (boxesOverlap(t.box, parts.texts[j].box) && boxesOverlap(ink(t), ink(parts.texts[j])))
                 return true;
         for (const MIntRect& d : parts.dots)
-            if (boxesOverlap(t, d))
+            if (boxesOverlap(t.box, d) && boxesOverlap(ink(t), d))
                 return true;
         for (const PaintedParts::Line& l : parts.lines)
-            if (lineCrossesBox(l, t))
+            if (lineCrossesBox(l, t.box) && lineCrossesBox(l, ink(t)))
                 return true;
     }
     return false;

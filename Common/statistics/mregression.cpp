@@ -140,7 +140,9 @@ bool roundsNearHalf(double c, int digits)
     const int e = int(std::floor(std::log10(std::fabs(c))));
     const double q = std::fabs(c) / std::pow(10.0, e - digits + 1);
     const double f = q - std::floor(q);
-    return std::fabs(f - 0.5) <= 1e-6 * std::max(1.0, q) || q < 1 || q >= std::pow(10.0, digits);
+    // A power of ten misjudged by the logarithm puts q outside its digits: the exact fit decides.
+    return std::fabs(f - 0.5) <= 1e-6 * std::max(1.0, q) || q < std::pow(10.0, digits - 1) - 1e-6
+        || q >= std::pow(10.0, digits) - 1e-6;
 }
 
 // The least-squares coefficients of the decimals the data print as, by elimination on the normal
