@@ -18,7 +18,14 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
+
+// Failures print the text of a number, not its bytes.
+static void PrintTo(const CString& text, std::ostream* os)
+{
+    *os << '"' << text.constData() << '"';
+}
 
 namespace test_decimalrounding {
 
