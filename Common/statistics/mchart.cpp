@@ -2,6 +2,11 @@
 
 #include "Common/statistics/mregression.h"
 #include "figures/mlinesegment.h"
+#include "figures/mpointelement.h"
+#include "figures/mpointlistelement.h"
+#include "figures/msimplelinesegment.h"
+#include "figures/msimplepolygon.h"
+#include "figures/msimplepolyline.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/text/mnumberdisplay.h"
 #include "foundation/text/mtextutil.h"
@@ -11,9 +16,12 @@
 #include "planefigures/mshapelabels.h"
 #include "values/mpoint.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,7 +32,121 @@ MLabel* textLabel(const CString& text, const MPoint& anchor, int alignment, cons
     return label;
 }
 
+// What a chart paints that a text may not run into: the texts' ink, the dots and the lines (grid
+// lines, grey behind everything, excepted).
+struct PaintedParts
+{
+    struct Line
+    {
+        MPoint a, b;
+    };
+    struct Text
+    {
+        const MLabel* label;
+        MIntRect box; // the layout box, which holds the ink
+        MIntRect ink;
+        bool inked = false;
+    };
+    std::vector<Text> texts;
+    std::vector<MIntRect> dots;
+    std::vector<Line> lines;
+
+    void addEdges(const MPointListElement& e, bool closed)
+    {
+        const std::vector<MPoint>& p = e.points();
+        for (size_t i = 1; i < p.size(); ++i)
+            lines.push_back({p[i - 1], p[i]});
+        if (closed && p.size() > 2)
+            lines.push_back({p.back(), p.front()});
+    }
+
+    void collect(const MShape& shape)
+    {
+        for (int i = 0; i < shape.childCount(); ++i) {
+            const MGeometryElement* e = shape.childAt(i);
+            if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+                int l = 0, r = 0, b = 0, t = 0;
+                if (label->bounds(0, 0, &l, &r, &b, &t, false) && l < r && b < t)
+                    texts.push_back({label, MIntRect(l, t, r, b), MIntRect(), false});
+            } else if (const auto* sub = dynamic_cast<const MShape*>(e)) {
+                collect(*sub);
+            } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
+                dots.push_back(dot->boundingRect());
+            } else if (const auto* segment = dynamic_cast<const MSimpleLineSegment*>(e)) {
+                const QColor c = segment->style.color();
+                if (!(c.red() == c.green() && c.green() == c.blue() && c.red() > 0))
+                    lines.push_back({segment->startPoint(), segment->endPoint()});
+            } else if (const auto* polygon = dynamic_cast<const MSimplePolygon*>(e)) {
+                addEdges(*polygon, true);
+            } else if (const auto* polyline = dynamic_cast<const MSimplePolyLine*>(e)) {
+                addEdges(*polyline, false);
+            }
+        }
+    }
+};
+
+bool boxesOverlap(const MIntRect& a, const MIntRect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right)
+        && std::max(a.bottom, b.bottom) < std::min(a.top, b.top);
+}
+
+// The segment through the inside of the box, clipped to it (its edges kept out by a twip).
+bool lineCrossesBox(const PaintedParts::Line& s, const MIntRect& box)
+{
+    const double x0 = box.left + 1, x1 = box.right - 1, y0 = box.bottom + 1, y1 = box.top - 1;
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    double t0 = 0, t1 = 1;
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.a.x - x0, x1 - s.a.x, s.a.y - y0, y1 - s.a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool labelsRunIntoMarks(const MShape& chart)
+{
+    PaintedParts parts;
+    parts.collect(chart);
+    // The ink is measured only where the layout box, which holds it, meets something.
+    auto ink = [](PaintedParts::Text& t) -> const MIntRect& {
+        if (!t.inked) {
+            int l = 0, r = 0, b = 0, top = 0;
+            t.ink = t.label->bounds(0, 0, &l, &r, &b, &top, true) ? MIntRect(l, top, r, b) : MIntRect();
+            t.inked = true;
+        }
+        return t.ink;
+    };
+    for (size_t i = 0; i < parts.texts.size(); ++i) {
+        PaintedParts::Text& t = parts.texts[i];
+        for (size_t j = i + 1; j < parts.texts.size(); ++j)
+            if (boxesOverlap(t.box, parts.texts[j].box) && boxesOverlap(ink(t), ink(parts.texts[j])))
+                return true;
+        for (const MIntRect& d : parts.dots)
+            if (boxesOverlap(t.box, d) && boxesOverlap(ink(t), d))
+                return true;
+        for (const PaintedParts::Line& l : parts.lines)
+            if (lineCrossesBox(l, t.box) && lineCrossesBox(l, ink(t)))
+                return true;
+    }
+    return false;
+}
 
 MChart::MChart(const MDataSet* valueList, const CString& name)
     : MShape(name)

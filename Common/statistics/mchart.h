@@ -104,6 +104,10 @@ bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values);
 // Every value on a tick (and grid line) of the value axis.
 bool valuesOnTicks(const MGeometryGraph* graph, const MDataSet* values);
 
+// Whether the ink of a text runs into another text, a dot, or a line of the figure (the grey grid
+// behind it excepted): a tick number under a dot on the axis, a value crossed by its curve.
+bool labelsRunIntoMarks(const MShape& chart);
+
 // Labels anywhere in the tree: moved into `into`, or deleted when it is null; and counted.
 void extractLabels(MShape& shape, MShape* into);
 int labelCount(const MShape& shape);

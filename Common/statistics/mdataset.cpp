@@ -1,5 +1,7 @@
 #include "Common/statistics/mdataset.h"
 
+#include "Common/statistics/mexactratio.h"
+
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
@@ -198,6 +200,27 @@ double MDataSet::meanAbsoluteDeviation() const
     for (double v : *this)
         total += std::fabs(m - v);
     return total / size();
+}
+
+MExactRatio MDataSet::exactMean() const
+{
+    if (isEmpty())
+        return MExactRatio();
+    MExactRatio total(qint64(0));
+    for (double v : *this)
+        total = total + MExactRatio::ofDecimal(v);
+    return total / MExactRatio(qint64(size()));
+}
+
+MExactRatio MDataSet::exactMeanAbsoluteDeviation() const
+{
+    const MExactRatio m = exactMean();
+    if (!m.isValid())
+        return m;
+    MExactRatio total(qint64(0));
+    for (double v : *this)
+        total = total + (MExactRatio::ofDecimal(v) - m).absolute();
+    return total / MExactRatio(qint64(size()));
 }
 
 double MDataSet::variance() const
@@ -637,7 +660,7 @@ void MDataSet::jitter(double fraction, double step)
         const int e = floorToInt(x * fraction * 1000.0);
         x += randomInt(-e, e, false) / 1000.0;
         if (step > 0.0)
-            x = ::roundToMultiple(x, step);
+            x = roundDecimalToMultiple(x, step);
     }
 }
 
@@ -656,7 +679,7 @@ void MDataSet::multiplyByNoise(double percent)
 void MDataSet::roundToMultiple(double step)
 {
     for (double& x : *this)
-        x = ::roundToMultiple(x, step);
+        x = roundDecimalToMultiple(x, step);
 }
 
 void MDataSet::roundToSignificantDigits(int digits)

@@ -9,6 +9,7 @@
 // draw from the statistics engine.
 #include <QList>
 
+class MExactRatio;
 class MExpression;
 
 struct MValueFrequency
@@ -42,6 +43,10 @@ public:
     double maximum() const;
     double range() const;
     double meanAbsoluteDeviation() const;
+    // The two of the decimals the values print as, exactly: what a key rounds.  Invalid when empty,
+    // when a value has no short decimal, or past 128 bits.
+    MExactRatio exactMean() const;
+    MExactRatio exactMeanAbsoluteDeviation() const;
     // Population variance and standard deviation.
     double variance() const;
     double standardDeviation() const;
@@ -99,6 +104,7 @@ public:
     void jitter(double fraction, double step);
     void addNormalNoise(double mean, double spread);
     void multiplyByNoise(double percent);
+    // Each value's decimal rounded to the step's, halves away from zero (2.55 to 0.1 is 2.6).
     void roundToMultiple(double step);
     void roundToSignificantDigits(int digits);
     void scale(double factor);

@@ -1,6 +1,7 @@
 #include "Common/statistics/mrealworldscatterplotdata.h"
 
 #include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mexactratio.h"
 #include "Common/statistics/mregression.h"
 #include "Common/statistics/mtablecharts.h"
 #include "foundation/numbers/mnumeric.h"
@@ -58,6 +59,56 @@ MExpression roundedModel(const MRegression& model, int digits)
 bool valueAt(const MExpression& f, double x, double& out)
 {
     return f.evaluateAt(x, out, 'x');
+}
+
+// The printed model's value at x as the exact decimal its printed coefficients make there: any
+// polynomial, and a b^x at a whole x; invalid where the value is no such decimal.
+MExactRatio exactValueAt(const MRegression& model, int digits, double x)
+{
+    const MExactRatio at = MExactRatio::ofDecimal(x);
+    if (auto* p = dynamic_cast<const MPolynomialRegression*>(&model)) {
+        const QVector<double> c = p->coefficientsToSignificantDigits(digits);
+        MExactRatio sum(qint64(0));
+        for (int k = int(c.size()) - 1; k >= 0; --k)
+            sum = sum * at + MExactRatio::ofDecimal(c.at(k));
+        return sum;
+    }
+    auto* e = dynamic_cast<const MExponentialRegression*>(&model);
+    if (!e || x != std::trunc(x) || std::fabs(x) > 64)
+        return MExactRatio();
+    const MExactRatio a
+        = MExactRatio::ofDecimal(e->a() == 0.0 ? 0.0 : roundToSignificantDigits(e->a(), digits));
+    const MExactRatio b
+        = MExactRatio::ofDecimal(e->b() == 0.0 ? 0.0 : roundToSignificantDigits(e->b(), digits));
+    MExactRatio value = a;
+    for (int i = 0; i < int(std::fabs(x)); ++i)
+        value = x > 0 ? value * b : value / b;
+    return value;
+}
+
+// The x at which a printed line takes the value y, exactly (the root the solver gave, as a check);
+// invalid for other models.
+MExactRatio exactLinearRoot(const MRegression& model, int digits, double y, double root)
+{
+    auto* p = dynamic_cast<const MPolynomialRegression*>(&model);
+    if (!p || p->degree() != 1)
+        return MExactRatio();
+    const QVector<double> c = p->coefficientsToSignificantDigits(digits);
+    const MExactRatio x
+        = (MExactRatio::ofDecimal(y) - MExactRatio::ofDecimal(c.at(0))) / MExactRatio::ofDecimal(c.at(1));
+    return x.isValid() && approxEqual(x.toDouble(), root, 400.0) ? x : MExactRatio();
+}
+
+// A fitted value rounded to the step a key prints it with: from its exact decimal where there is
+// one, so that 8.45 to the tenth is 8.5 and not the 8.4 of its binary neighbour.
+double roundFitted(const MExactRatio& exact, double value, double step)
+{
+    const MExactRatio unit = MExactRatio::ofDecimal(step);
+    qint64 steps = 0;
+    // The same product as the binary rounding, of the exact count of steps.
+    if (exact.isValid() && unit.isValid() && (exact / unit).roundedToWhole(steps))
+        return step * double(steps);
+    return ::roundToMultiple(value, step);
 }
 
 } // namespace
@@ -157,14 +208,18 @@ void MRealWorldScatterPlotData::buildData()
         failed = true;
         return;
     }
-    interpolationY = ::roundToMultiple(interpolationY, answerStep);
-    extrapolationY = ::roundToMultiple(extrapolationY, answerStep);
+    interpolationY
+        = roundFitted(exactValueAt(*model, coefficientDigits, interpolationX), interpolationY, answerStep);
+    extrapolationY
+        = roundFitted(exactValueAt(*model, coefficientDigits, extrapolationX), extrapolationY, answerStep);
     if (!valueAt(fittedModel, heldBack, inverseY)) {
         failed = true;
         return;
     }
-    inverseY = inverseYStep > 0 ? ::roundToMultiple(inverseY, inverseYStep)
-                                : ::roundToSignificantDigits(inverseY, inverseYSignificantDigits);
+    const MExactRatio exactInverseY = exactValueAt(*model, coefficientDigits, heldBack);
+    inverseY = inverseYStep > 0
+        ? roundFitted(exactInverseY, inverseY, inverseYStep)
+        : roundToSignificantDigitsExactly(exactInverseY, inverseY, inverseYSignificantDigits);
     MSolutionSet solutions;
     if (!MEquation(MExpression(inverseY), fittedModel).solve(solutions, nullptr, true)
         || solutions.state() != MSolutionSet::List) {
@@ -179,7 +234,8 @@ void MRealWorldScatterPlotData::buildData()
             return;
         }
         if (solutionDomain.contains(value))
-            inverseAnswers.append(::roundToMultiple(value, solutionStep));
+            inverseAnswers.append(roundFitted(
+                exactLinearRoot(*model, coefficientDigits, inverseY, value), value, solutionStep));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Common/statistics/mregression.h"
 
 #include "Common/statistics/mdataset.h"
+#include "Common/statistics/mexactratio.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
@@ -126,6 +127,69 @@ bool solveNormalEquations(const Cells& x, const Cells& y, int n, int m, Cells& b
         for (int k = 0; k < n; ++k)
             sum += p[size_t(i) * size_t(n) + size_t(k)] * y[size_t(k)];
         b[size_t(i)] = sum;
+    }
+    return true;
+}
+
+// Whether rounding c to the digits could go either way on its binary error: c in units of the last
+// kept digit lies near a half.
+bool roundsNearHalf(double c, int digits)
+{
+    if (c == 0.0 || !std::isfinite(c))
+        return false;
+    const int e = int(std::floor(std::log10(std::fabs(c))));
+    const double q = std::fabs(c) / std::pow(10.0, e - digits + 1);
+    const double f = q - std::floor(q);
+    // A power of ten misjudged by the logarithm puts q outside its digits: the exact fit decides.
+    return std::fabs(f - 0.5) <= 1e-6 * std::max(1.0, q) || q < std::pow(10.0, digits - 1) - 1e-6
+        || q >= std::pow(10.0, digits) - 1e-6;
+}
+
+// The least-squares coefficients of the decimals the data print as, by elimination on the normal
+// equations in exact ratios; false when a value has no short decimal, X'X is singular, or a step
+// would pass 128 bits.
+bool exactLeastSquares(
+    const QVector<MExactRatio>& x, const QVector<MExactRatio>& y, int m, QVector<MExactRatio>& b)
+{
+    const int n = int(y.size());
+    // Powers x^0 ... x^(2m - 2) summed, and x^k y summed.
+    QVector<MExactRatio> powerSums(2 * m - 1, MExactRatio(qint64(0)));
+    QVector<MExactRatio> rhs(m, MExactRatio(qint64(0)));
+    for (int i = 0; i < n; ++i) {
+        MExactRatio p(qint64(1));
+        for (int k = 0; k < 2 * m - 1; ++k) {
+            powerSums[k] = powerSums[k] + p;
+            if (k < m)
+                rhs[k] = rhs[k] + p * y[i];
+            p = p * x[i];
+        }
+    }
+    QVector<QVector<MExactRatio>> a(m, QVector<MExactRatio>(m + 1));
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j)
+            a[i][j] = powerSums[i + j];
+        a[i][m] = rhs[i];
+    }
+    for (int i = 0; i < m; ++i) {
+        int pivot = i;
+        while (pivot < m && a[pivot][i].isZero())
+            ++pivot;
+        if (pivot == m)
+            return false;
+        std::swap(a[i], a[pivot]);
+        for (int k = 0; k < m; ++k) {
+            if (k == i || a[k][i].isZero())
+                continue;
+            const MExactRatio r = a[k][i] / a[i][i];
+            for (int j = i; j <= m; ++j)
+                a[k][j] = a[k][j] - r * a[i][j];
+        }
+    }
+    b.resize(m);
+    for (int i = 0; i < m; ++i) {
+        b[i] = a[i][m] / a[i][i];
+        if (!b[i].isValid())
+            return false;
     }
     return true;
 }
@@ -271,16 +335,41 @@ MExpression MPolynomialRegression::model() const
 MExpression MPolynomialRegression::roundedModel(int scale) const
 {
     QVector<double> c = m_coefficients;
-    for (double& v : c)
-        v = roundToScale(v, scale);
+    QVector<MExactRatio> exact;
+    const bool haveExact = exactCoefficients(exact);
+    for (int k = 0; k < c.size(); ++k)
+        c[k] = haveExact ? roundToScaleExactly(exact[k], c[k], scale) : roundToScale(c[k], scale);
     return modelFrom(c);
+}
+
+bool MPolynomialRegression::exactCoefficients(QVector<MExactRatio>& out) const
+{
+    if (!m_fitted || !m_y)
+        return false;
+    QVector<MExactRatio> x, y;
+    for (int i = 0; i < m_y->size(); ++i) {
+        x.append(MExactRatio::ofDecimal(xAt(i)));
+        y.append(MExactRatio::ofDecimal(m_y->at(i)));
+        if (!x.last().isValid() || !y.last().isValid())
+            return false;
+    }
+    return exactLeastSquares(x, y, m_degree + 1, out);
 }
 
 QVector<double> MPolynomialRegression::coefficientsToSignificantDigits(int digits) const
 {
     QVector<double> c = m_coefficients;
-    for (double& v : c)
-        v = significant(v, digits);
+    // A coefficient whose rounding its binary error could tip is rounded from the exact fit of the
+    // printed data; the others round alike either way.
+    QVector<MExactRatio> exact;
+    const bool tipping = std::any_of(c.begin(), c.end(), [&](double v) { return roundsNearHalf(v, digits); });
+    const bool haveExact = tipping && exactCoefficients(exact);
+    for (int k = 0; k < c.size(); ++k) {
+        if (haveExact && roundsNearHalf(c[k], digits))
+            c[k] = exact[k].isZero() ? 0.0 : roundToSignificantDigitsExactly(exact[k], c[k], digits);
+        else
+            c[k] = significant(c[k], digits);
+    }
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 class MDataSet;
+class MExactRatio;
 
 class MRegression
 {
@@ -53,6 +54,9 @@ public:
     // Entry k multiplies x^k.
     QVector<double> copyCoefficients() const { return m_coefficients; }
     int degree() const { return m_degree; }
+    // The least-squares coefficients of the decimals the data print as, exactly (entry k
+    // multiplying x^k); false when unfitted, when a value has no short decimal or past 128 bits.
+    bool exactCoefficients(QVector<MExactRatio>& out) const;
 
 private:
     bool fit();

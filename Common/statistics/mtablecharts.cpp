@@ -1,5 +1,7 @@
 #include "Common/statistics/mtablecharts.h"
 
+#include "Common/statistics/mexactratio.h"
+
 #include "expression/mexpression.h"
 #include "figures/melementstyle.h"
 #include "figures/msimplelinesegment.h"
@@ -64,9 +66,13 @@ void joinColumnBorders(MShape& table)
     }
 }
 
-// A value in leaf units.
+// A value in leaf units: its decimal rounded to the unit, as a reader rounds the printed 2.55 at a
+// unit of 0.1 to 2|6, where the double 2.5499... would give 2|5.
 long long leafUnits(double v, double unit)
 {
+    qint64 units = 0;
+    if (decimalSteps(v, unit, units))
+        return units;
     return std::llround(roundToMultiple(v, unit) / unit);
 }
 

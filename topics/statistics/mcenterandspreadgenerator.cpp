@@ -2,6 +2,7 @@
 
 #include "Common/statistics/mboxwhiskersplot.h"
 #include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mexactratio.h"
 #include "Common/statistics/mtablecharts.h"
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
@@ -84,7 +85,8 @@ std::unique_ptr<MShape> lineGraphFor(const MRealWorldData& data)
     if (graph.willBeCrowded() || !graph.willSuitValueLabels())
         return nullptr;
     graph.labelValuesOffTicks = true;
-    if (!graph.build() || (graph.labelValues && graph.valueLabelsCollide()))
+    // Nor is a graph where a value's text runs into its curve or a dot runs into a number.
+    if (!graph.build() || (graph.labelValues && graph.valueLabelsCollide()) || labelsRunIntoMarks(graph))
         return nullptr;
     return std::make_unique<MShape>(graph);
 }
@@ -229,7 +231,7 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
             break;
         case Mean:
             label("Mean = ");
-            value = numberText(roundToScale(values.mean(), 100));
+            value = numberText(roundToScaleExactly(values.exactMean(), values.mean(), 100));
             break;
         case Range:
             label("Range = ");
@@ -249,7 +251,8 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
             break;
         default:
             label("MAD = ");
-            value = numberText(roundToScale(values.meanAbsoluteDeviation(), 100));
+            value = numberText(roundToScaleExactly(
+                values.exactMeanAbsoluteDeviation(), values.meanAbsoluteDeviation(), 100));
             break;
         }
         line.append(MMathObject(value.constData()));
@@ -346,7 +349,8 @@ MShape* MCenterAndSpreadGeneratorQMR::buildProblem(int presentation, const MReal
         MLineGraphChart graph(&data, Qt::blue);
         sizeAxisChart(graph);
         graph.labelValuesOffTicks = true;
-        return graph.build() && !graph.valueLabelsCollide() ? new MShape(graph) : nullptr;
+        return graph.build() && !graph.valueLabelsCollide() && !labelsRunIntoMarks(graph) ? new MShape(graph)
+                                                                                          : nullptr;
     }
     case FrequencyTable: {
         MFrequencyTable table(&data);

@@ -1,6 +1,7 @@
 #include "mrepresentingdatagenerator.h"
 
 #include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mexactratio.h"
 #include "Common/statistics/mtablecharts.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
@@ -26,6 +27,8 @@ constexpr int kWrongAttempts = 200;
 constexpr int kRecentSets = 5;
 constexpr double kTrialDotPlotInches = 7.0;
 constexpr double kAnswerDotPlotInches = 2.25;
+// Twips of white above a dot plot's top dots.
+constexpr int kDotClearance = 144;
 
 int rowCountFor(int size)
 {
@@ -52,6 +55,15 @@ MDataSet boxSummary(const MDataSet& values)
     for (double v : outliers.sorted())
         summary << v;
     return summary;
+}
+
+// The figure of a dot plot, its top column a band below the line it stands in: on the answer sheet
+// the entry above ends with the numbers of its axis, which the top dots would otherwise touch.
+MShape* clearOnTop(const MDotPlot& plot)
+{
+    auto* figure = new MShape(plot);
+    figure->translate(0, -kDotClearance);
+    return figure;
 }
 
 } // namespace
@@ -126,7 +138,7 @@ double MRepresentingDataGeneratorQMR::keyValueOf(const MDataSet& values, double 
     const MDataSet s = values.sorted();
     const int n = s.size();
     for (int i = 0; i < n; ++i) {
-        const double v = roundToMultiple(s.at((n / 3 + i) % n), unit);
+        const double v = roundDecimalToMultiple(s.at((n / 3 + i) % n), unit);
         const long long units = std::llround(std::fabs(v) / unit);
         const long long leaf = units % 10, stem = units / 10;
         if (leaf != 0 && stem != 0 && leaf != stem)
@@ -189,16 +201,18 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(
         // The line's overhang, arrows and end labels come on top of its length: a plot wider than
         // its room is drawn again on a line shorter by the excess.  Values the shorter line would
         // crowd, where the longer did not, are no answer here: other data are drawn.
+        // A crowded plot is no answer either: its dots run into each other, and a student's plot
+        // cannot be compared with it.
         const double excess = plot.size().x / 1440.0 - maxInches;
         if (excess <= 0)
-            return new MShape(plot);
+            return plot.crowded ? nullptr : clearOnTop(plot);
         MDotPlot shorter(&values);
         shorter.scaleLow = plot.scaleLow;
         shorter.scaleHigh = plot.scaleHigh;
         shorter.widthInches = plot.widthInches - excess;
-        if (shorter.widthInches < 1.0 || !shorter.build() || (shorter.crowded && !plot.crowded))
+        if (shorter.widthInches < 1.0 || !shorter.build() || shorter.crowded)
             return nullptr;
-        return new MShape(shorter);
+        return clearOnTop(shorter);
     }
     case S::StemAndLeafPlot: {
         MStemAndLeafPlot plot(&values);
@@ -211,14 +225,14 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(
         return plot.build() ? new MShape(plot) : nullptr;
     }
     default: {
-        // A number line that prints fewer than two numbers (very large values) gives no scale
-        // to read the five numbers on: other data are drawn.
+        // A crowded plot (a median on the edge of its box, a box too narrow to read, or a number
+        // line that prints fewer than two numbers) is no answer: other data are drawn.
         MBoxWhiskersPlot plot(&values);
         if (shared) {
             plot.scaleLow = floorToInt(scale.low);
             plot.scaleHigh = ceilToInt(scale.high);
         }
-        return plot.build() && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
+        return plot.build() && !plot.crowded && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
     }
     }
 }

@@ -62,7 +62,8 @@ std::unique_ptr<MScatterPlot> plotOf(
             .dataWindow(window[0], window[1], window[2], window[3]);
         plot->useWindow(window[0], window[1], window[2], window[3]);
     }
-    if (!plot->build())
+    // A dot on an axis that runs into the axis's numbers is no plot to read: other points are drawn.
+    if (!plot->build() || labelsRunIntoMarks(*plot))
         return nullptr;
     return plot;
 }
@@ -106,8 +107,10 @@ double largestMagnitude(const MDataSet& values)
 // line through the origin gives y = 0.42623x, not an intercept of -5.6843e-14.  A coefficient so
 // small that a number would print it with a power of ten is written out in digits, as a teacher
 // writes it; then the line is set as text around the letters.
-bool fittedLine(const MLinearRegression& fit, const MDataSet& x, const MDataSet& y, MMathList& out)
+bool fittedLine(const MLinearRegression& fit, const MDataSet& x, const MDataSet& y, MMathList& out,
+    MScatterPlotsQMRGenerator::LineForm form, MScatterPlotsQMRGenerator::LineForm* taken)
 {
+    using G = MScatterPlotsQMRGenerator;
     if (!fit.fitted())
         return false;
     QVector<double> c = fit.coefficientsToSignificantDigits(5);
@@ -116,7 +119,14 @@ bool fittedLine(const MLinearRegression& fit, const MDataSet& x, const MDataSet&
         c[0] = 0.0;
     if (std::fabs(c.at(1)) * largestMagnitude(x) <= noise)
         c[1] = 0.0;
-    if (!needsDigitsWrittenOut(c.at(0)) && !needsDigitsWrittenOut(c.at(1))) {
+    const bool writtenOut = needsDigitsWrittenOut(c.at(0)) || needsDigitsWrittenOut(c.at(1));
+    // A question whose lines are maths takes no line that must be written out, and the other way
+    // round every line is written out: one question never mixes the two.
+    if (writtenOut && form == G::MathsForm)
+        return false;
+    if (taken)
+        *taken = writtenOut || form == G::WrittenOutForm ? G::WrittenOutForm : G::MathsForm;
+    if (!writtenOut && form != G::WrittenOutForm) {
         MExpression model = fit.modelWithCoefficients(c);
         if (c.at(0) == 0.0 && c.at(1) != 0.0) {
             // A zero intercept is not written: y = 0.5x, not y = 0.5x + 0.
@@ -147,7 +157,7 @@ bool fittedLine(const MLinearRegression& fit, const MDataSet& x, const MDataSet&
 
 // The line y = slope x + intercept written as the fitted lines are (five significant digits); false
 // when it cannot be written.
-bool lineChoice(double slope, double intercept, MMathList& out)
+bool lineChoice(double slope, double intercept, MMathList& out, MScatterPlotsQMRGenerator::LineForm form)
 {
     if (!std::isfinite(slope) || !std::isfinite(intercept))
         return false;
@@ -155,7 +165,7 @@ bool lineChoice(double slope, double intercept, MMathList& out)
     const MDataSet x {0.0, 1.0};
     const MDataSet y {intercept, slope + intercept};
     const MLinearRegression line(&y, &x);
-    return fittedLine(line, x, y, out);
+    return fittedLine(line, x, y, out, form, nullptr);
 }
 
 // Lines a student finds by mistake: x fitted on y and solved for y, and the line through the points
@@ -316,7 +326,7 @@ bool MScatterPlotsQMRGenerator::answerText(const MScatterPlotData& data, MMathLi
         // A line that cannot be fitted is no answer: the question is drawn again.
         const MLinearRegression fit(&data.yValues, &data.xValues);
         MMathList line;
-        if (!fittedLine(fit, data.xValues, data.yValues, line))
+        if (!fittedLine(fit, data.xValues, data.yValues, line, m_lineForm, &m_lastLineForm))
             return false;
         lines.append(line);
     }
@@ -420,8 +430,12 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
         MMathList problem;
         std::unique_ptr<MShape> work, answerFigure;
         MMathList key;
+        m_lineForm = AnyForm;
+        m_lastLineForm = AnyForm;
         if (!buildAnswer(data, key) || !buildProblem(data, problem, work, answerFigure))
             continue;
+        // The choices are written as the key is.
+        m_lineForm = m_lastLineForm;
 
         std::unique_ptr<MExpQuestion> q = newQuestion();
         q->setDuplicateKey(kKindNumber, data.xValues.summaryHash(), data.yValues.summaryHash(),
@@ -454,7 +468,8 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
                 for (const auto& line : mistakenLines(data)) {
                     MMathList choice;
                     if (wrongLineFits(data, line.first, line.second)
-                        && lineChoice(line.first, line.second, choice) && q->setChoice(index, choice, false))
+                        && lineChoice(line.first, line.second, choice, m_lineForm)
+                        && q->setChoice(index, choice, false))
                         ++index;
                 }
             }
@@ -488,7 +503,9 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
         }
         q->setSpace(m_nQuestionType == 1 ? 360 : work ? 240 : m_bConstruct ? 2880 : m_bFitLine ? 720 : 480);
         q->scrambleChoices(true);
+        m_lineForm = AnyForm;
         return q.release();
     }
+    m_lineForm = AnyForm;
     return topickit::refuse(std::make_unique<MExpQuestion>());
 }

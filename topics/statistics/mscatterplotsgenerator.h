@@ -39,4 +39,12 @@ public:
     // not asked, so that the points always show one); 0 linear, 1 quadratic, 2 exponential.
     int drawCorrelation() const;
     static int drawTrend();
+
+    // How the lines of the question under construction are written: as any line needs (the key),
+    // as maths only, or with their digits written out as text; every line of one question is
+    // written alike.  Not stored.
+    enum LineForm { AnyForm, MathsForm, WrittenOutForm };
+    mutable LineForm m_lineForm = AnyForm;
+    // The form the last line written took.
+    mutable LineForm m_lastLineForm = AnyForm;
 };

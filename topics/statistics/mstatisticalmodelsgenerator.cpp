@@ -35,6 +35,11 @@ constexpr int kWrongAttempts = 200;
 constexpr int kPoolDraws = 400;
 constexpr int kRed = 0x0000FF; // 0x00BBGGRR
 constexpr double kNoLimit = 9999999999.0;
+// The linear contexts the set draws from.
+constexpr int kFirstContext = 101;
+constexpr int kLastContext = 109;
+// Attempts of one question that keep to the stories the set has not told.
+constexpr int kFreshStoryAttempts = 10;
 
 MMathList wrapped(const MMathList& text, int width)
 {
@@ -477,12 +482,34 @@ bool MApplyingStatModelsQMRGenerator::buildWrongAnswerPools(
     return pools.slopeMeanings.size() == m;
 }
 
+QList<int> MApplyingStatModelsQMRGenerator::unusedContexts() const
+{
+    QSet<int> used;
+    for (int i = 0; i < questionCount(); ++i) {
+        const std::array<qint32, 7>& key = questionAt(i)->duplicateKey();
+        if (key[0] == kKindNumber)
+            used.insert(key[4]);
+    }
+    QList<int> unused;
+    for (int id = kFirstContext; id <= kLastContext; ++id)
+        if (!used.contains(id))
+            unused << id;
+    return unused;
+}
+
 MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
 {
     updateTexts();
+    // A story the set already tells is not told again with other figures while another is left;
+    // where the stories left make no question in these settings (five choices too tall for the
+    // page), the later attempts take any.
+    const QList<int> unused = unusedContexts();
     for (int attempt = 0; attempt < kQuestionAttempts; ++attempt) {
         MRealWorldScatterPlotData data;
         if (!data.generateSet(6, 0, 0))
+            continue;
+        if (attempt < kFreshStoryAttempts && !unused.isEmpty() && !unused.contains(data.setId)
+            && !data.generateSet(6, 0, unused.at(randomInt(0, int(unused.size()) - 1))))
             continue;
         Answer key;
         key.slope = data.slopeMeaning;
@@ -540,8 +567,9 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
             continue;
         // Two questions are the same when they print the same: the statement with its table and plot,
         // the questions under it and the answers.
+        // The story's number as well: the set tells each story once while it has others.
         q->setDuplicateKey(kKindNumber, printedHash(printedText(problem)), printedHash(workText),
-            printedHash(printedText(correct)), 0, 0, 0);
+            printedHash(printedText(correct)), data.setId, 0, 0);
         q->setSpace(360);
         q->scrambleChoices(true);
         return q.release();

@@ -58,6 +58,10 @@ public:
     // Pool size by the parts that vary: 5 for one, 3 for two, 2 for more.
     int poolSize() const;
 
+    // The linear contexts no question of the set tells yet, ascending (the story's number is the
+    // fifth part of a question's duplicate key).
+    QList<int> unusedContexts() const;
+
     // The width questions are wrapped to, in twips.
     static int questionWidth();
 };

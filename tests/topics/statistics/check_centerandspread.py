@@ -18,7 +18,7 @@ stem-and-leaf plot, 4 bar graph, 5 line graph, 6 frequency table) the way a stud
 positions of dots, bar tops and line points against the printed numbers of the axis, the stems and
 leaves through the plot's key, the rows of the table.  For "vis" lines (0 dot plot, 1 stem-and-leaf
 plot, 2 box-and-whisker plot to draw) every choice's chart is read back: the key must show the
-printed data (stems and leaves to the nearest leaf unit; the box plot's five numbers and outliers by
+printed data (stems and leaves rounded to the leaf unit by hand, halves away from zero; the box plot's five numbers and outliers by
 the 1.5 IQR rule), no wrong choice may show what the key or another wrong choice shows, every choice
 is drawn on the key's scale (the numbers of its number line, or its stems), and every box plot's
 median must show (one on an edge of the box reaches out of it or is drawn heavier).
@@ -369,6 +369,13 @@ def check_chart(line, fields):
     check(line, ["cs", fields[2], printed] + fields[4:])
 
 
+def half_away(v, unit):
+    """v rounded to a multiple of unit, halves away from zero, exactly."""
+    q = abs(v) / unit
+    n = (q + Fraction(1, 2)).numerator // (q + Fraction(1, 2)).denominator
+    return (n if v >= 0 else -n) * unit
+
+
 def same_multiset(a, b, slack=Fraction(0)):
     return len(a) == len(b) and all(abs(x - y) <= slack for x, y in zip(sorted(a), sorted(b)))
 
@@ -421,8 +428,11 @@ def check_vis(line, fields):
         same = lambda s: same_multiset(s, key)
     elif kind == 1:
         values, unit = key
-        report(same_multiset(values, printed, unit / 2), line,
-               "the key's stems and leaves show %s" % ";".join(text(v) for v in sorted(values)))
+        # Each printed value to the leaf unit by hand: its decimal, halves away from zero.
+        want = [half_away(v, unit) for v in printed]
+        report(same_multiset(values, want), line,
+               "the key's stems and leaves show %s, the data give %s"
+               % (";".join(text(v) for v in sorted(values)), ";".join(text(v) for v in sorted(want))))
         same = lambda s: s[1] == unit and same_multiset(s[0], values)
     else:
         summary, twip, _ = key

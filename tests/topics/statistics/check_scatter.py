@@ -20,6 +20,8 @@ Prints WRONG lines and a summary "checked N wrong M".
 import math
 import re
 import sys
+from decimal import Decimal
+from fractions import Fraction
 
 import numpy as np
 import sympy
@@ -129,6 +131,43 @@ def within_rounding(printed, exact):
     return abs(float(t) - exact) <= unit / 2 * (1 + 1e-9) + 1e-12 * abs(exact)
 
 
+def exact(v):
+    """A printed number read back as the decimal it was printed as."""
+    return Fraction(Decimal(repr(float(v))))
+
+
+def half_away(v, unit):
+    """v rounded to a multiple of unit, halves away from zero, exactly."""
+    q = abs(v) / unit + Fraction(1, 2)
+    n = q.numerator // q.denominator
+    return (n if v >= 0 else -n) * unit
+
+
+def printed_unit(t):
+    """The place of a printed number's last digit, as a fraction (trailing zeros of a whole number
+    not counted)."""
+    t = t.replace(",", "")
+    if "." in t:
+        return Fraction(1, 10 ** len(t.split(".")[1]))
+    stripped = t.lstrip("-").rstrip("0")
+    return Fraction(10) ** (len(t.lstrip("-")) - len(stripped)) if stripped else Fraction(1)
+
+
+def exact_least_squares(xs, ys):
+    """Slope and intercept of the least-squares line through the printed points, exactly."""
+    X = [exact(x) for x in xs]
+    Y = [exact(y) for y in ys]
+    n = len(X)
+    sx, sy = sum(X), sum(Y)
+    sxx = sum(x * x for x in X)
+    sxy = sum(x * y for x, y in zip(X, Y))
+    d = n * sxx - sx * sx
+    if d == 0:
+        return None
+    m = (n * sxy - sx * sy) / d
+    return m, (sy - m * sx) / n
+
+
 def significant(t):
     d = t.replace(",", "").replace("-", "").replace(".", "").lstrip("0")
     return len(d.rstrip("0")) if "." not in t else len(d)
@@ -164,13 +203,18 @@ def read_line(text):
     return (ts or "0", slope), (ti or "0", intercept)
 
 
-def coefficient_ok(token, exact, noise=0.0):
+def coefficient_ok(token, exact_value, noise=0.0, ratio=None):
     """A coefficient printed to at most five significant digits; 0 only for what is rounding noise
-    of the fit (noise: far below the data's size)."""
+    of the fit (noise: far below the data's size).  With the exact least-squares ratio of the printed
+    points, the printed digits are that ratio rounded at their last digit, halves away from zero."""
     digits, value = token
     if value == 0:
-        return abs(exact) <= noise
-    return (value < 0) == (exact < 0) and within_rounding(digits, abs(exact)) and significant(digits) <= 5
+        return abs(exact_value) <= noise if ratio is None else ratio == 0 or abs(exact_value) <= noise
+    if ratio is not None:
+        printed = Fraction(digits.replace(",", "")) * (-1 if value < 0 else 1)
+        return half_away(ratio, printed_unit(digits)) == printed and significant(digits) <= 5
+    return (value < 0) == (exact_value < 0) and within_rounding(digits, abs(exact_value)) \
+        and significant(digits) <= 5
 
 
 def check_scatter(line, f):
@@ -204,9 +248,12 @@ def check_scatter(line, f):
                 continue
             m, b = np.polyfit(xs, ys, 1)
             noise = 1e-9 * max(abs(ys))
-            report(coefficient_ok(read[0], m, noise / max(abs(xs))), line,
+            # The points of a printed table are decimals, and the line is judged on them exactly.
+            ratios = exact_least_squares(xs, ys) if config not in ("correlation", "relationship") else None
+            report(coefficient_ok(read[0], m, noise / max(abs(xs)), ratios[0] if ratios else None), line,
                    "slope %r, least squares %.10g" % (read[0], m))
-            report(coefficient_ok(read[1], b, noise), line, "intercept %r, least squares %.10g" % (read[1], b))
+            report(coefficient_ok(read[1], b, noise, ratios[1] if ratios else None), line,
+                   "intercept %r, least squares %.10g" % (read[1], b))
         else:
             report(False, line, "unknown answer line %r" % p)
     if "fit" in config or config == "all":
@@ -251,16 +298,6 @@ def answer_number(text):
     return value(m.group(0)) if m else None
 
 
-def rounded(v, step):
-    q = v / step
-    near = math.floor(q + 0.5) if q >= 0 else -math.floor(-q + 0.5)
-    # A quotient on the half either way: both neighbours are right as printed.
-    halves = {near}
-    if abs(abs(q - math.floor(q)) - 0.5) < 1e-6:
-        halves |= {math.floor(q), math.ceil(q)}
-    return [h * step for h in halves]
-
-
 MODEL = re.compile(r"y = (?P<rhs>.+?) where")
 
 
@@ -296,9 +333,13 @@ def check_models(line, f):
         if step is None or given is None or got is None:
             report(False, line, "unreadable question or answer %r / %r" % (q, red))
             continue
-        want = slope * given + intercept if k < 4 else (given - intercept) / slope
-        report(any(abs(got - w) <= step * 1e-6 for w in rounded(want, step)), line,
-               "%r gives %r, the model %.8g" % (q, red, want))
+        # The printed model's value at the printed number, exactly, rounded as the question asks.
+        s_ = Fraction(read[0][0].replace(",", "")) * (-1 if slope < 0 else 1)
+        i_ = Fraction(read[1][0].replace(",", "")) * (-1 if intercept < 0 else 1)
+        g = exact(given)
+        want = s_ * g + i_ if k < 4 else (g - i_) / s_
+        expected = half_away(want, exact(step))
+        report(exact(got) == expected, line, "%r gives %r, the model %s" % (q, red, float(want)))
     # The printed model is the line of least squares through the printed table, rounded at the
     # model's own digits: the table is two rows of six numbers under the problem when it stands
     # alone, two columns of six in the left panel beside the plot.
@@ -314,8 +355,11 @@ def check_models(line, f):
             report(False, line, "the table's six points could not be read")
         else:
             ms, bs = np.polyfit(points[0], points[1], 1)
-            report(coefficient_ok(read[0], ms), line, "slope %r, least squares %.8g" % (read[0], ms))
-            report(coefficient_ok(read[1], bs), line, "intercept %r, least squares %.8g" % (read[1], bs))
+            ratios = exact_least_squares(points[0], points[1])
+            report(coefficient_ok(read[0], ms, 0.0, ratios[0] if ratios else None), line,
+                   "slope %r, least squares %.8g" % (read[0], ms))
+            report(coefficient_ok(read[1], bs, 0.0, ratios[1] if ratios else None), line,
+                   "intercept %r, least squares %.8g" % (read[1], bs))
     # The key's lines hold the red answers in order.
     flat = " ".join(key.replace("/", " ").split())
     for red in reds:

@@ -168,6 +168,49 @@ TEST(ScatterPlots, FittedLinesPrintPlainDecimals)
     }
 }
 
+TEST(ScatterPlots, TheLinesOfOneQuestionAreWrittenAlike)
+{
+    // A question whose key must write its digits out writes every line out; one whose key is maths
+    // takes no line that would have to be written out.
+    MScatterPlotsQMRGenerator set;
+    kinds(set, false, false, false, true);
+    const MDataSet x {100, 300, 400, 700, 1000};
+    MDataSet tiny, ordinary;
+    for (double v : x) {
+        tiny.append(0.000012345 * v + 0.5);
+        ordinary.append(1.25 * v - 3.5);
+    }
+    auto written = [&](const MDataSet& y, MScatterPlotsQMRGenerator::LineForm form, std::string& got) {
+        set.m_lineForm = form;
+        MMathList out;
+        const bool made = set.answerText(points(x, y, 1, 0), out);
+        got.clear();
+        for (int i = 0; i < out.count(); ++i)
+            got += text(out.itemAt(i)->text());
+        return made;
+    };
+    std::string got;
+    ASSERT_TRUE(written(ordinary, MScatterPlotsQMRGenerator::WrittenOutForm, got));
+    EXPECT_EQ(got, "y = 1.25x \xe2\x88\x92 3.5");
+    EXPECT_FALSE(written(tiny, MScatterPlotsQMRGenerator::MathsForm, got));
+    ASSERT_TRUE(written(tiny, MScatterPlotsQMRGenerator::AnyForm, got));
+    EXPECT_EQ(set.m_lastLineForm, MScatterPlotsQMRGenerator::WrittenOutForm);
+    ASSERT_TRUE(written(ordinary, MScatterPlotsQMRGenerator::AnyForm, got));
+    EXPECT_EQ(set.m_lastLineForm, MScatterPlotsQMRGenerator::MathsForm);
+    EXPECT_EQ(got, "y = (1.25 * x) - 3.5");
+    set.m_lineForm = MScatterPlotsQMRGenerator::AnyForm;
+
+    // Generated questions: every choice in the key's form, one maths item or the written-out items.
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        std::unique_ptr<MExpQuestion> q = generated(set, 9600 + seed);
+        ASSERT_NE(q, nullptr);
+        const bool keyWritten = q->choiceRef(q->correctIndex()).count() > 1;
+        for (int c = 0; c < q->choicesAvailable(); ++c)
+            EXPECT_EQ(q->choiceRef(c).count() > 1, keyWritten) << "seed " << seed << " choice " << c;
+    }
+    EXPECT_EQ(set.m_lineForm, MScatterPlotsQMRGenerator::AnyForm) << "nothing is left for other callers";
+}
+
 TEST(ScatterPlots, ALineThatCannotBeFittedIsNoAnswer)
 {
     // Every x the same: no line of best fit exists, and "y = 0" must never become the key.

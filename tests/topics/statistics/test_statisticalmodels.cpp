@@ -131,6 +131,37 @@ TEST(StatisticalModels, DescriptionNamesTheQuestionsAndDirectionsStayEmpty)
     }
 }
 
+TEST(StatisticalModels, DistinctQuestionsTellDistinctStories)
+{
+    // The y-intercept's meaning is the story's own: nine questions tell the nine stories once each,
+    // and a tenth may tell one again.
+    MApplyingStatModelsQMRGenerator set;
+    seedRandom(9700);
+    seedStatisticsEngine(9700);
+    for (int i = 0; i < 400 && set.questionCount() < 10; ++i) {
+        MQuestion* q = set.generateOne();
+        if (!set.acceptQuestion(q))
+            delete q;
+    }
+    ASSERT_EQ(set.questionCount(), 10);
+    std::set<std::string> meanings;
+    std::set<int> stories;
+    for (int i = 0; i < 9; ++i) {
+        const auto* q = dynamic_cast<const MExpQuestion*>(set.questionAt(i));
+        ASSERT_NE(q, nullptr);
+        // The key as printed: its first line is the meaning of the y-intercept.
+        const std::string printed = text(q->choiceText(q->correctIndex()));
+        const std::string first = printed.substr(0, printed.find('\n'));
+        if (first.rfind("Y-intercept: ", 0) == 0) {
+            EXPECT_EQ(meanings.count(first), 0u) << first;
+            meanings.insert(first);
+        }
+        stories.insert(q->duplicateKey()[4]);
+    }
+    EXPECT_GE(meanings.size(), 5u);
+    EXPECT_EQ(stories, (std::set<int> {101, 102, 103, 104, 105, 106, 107, 108, 109}));
+}
+
 TEST(StatisticalModels, PoolSizesGiveEnoughWrongCombinations)
 {
     struct Row

@@ -3,7 +3,10 @@
 // dialog, and the two chart presets.
 #include "archivesupport.h"
 
+#include "figures/mpointelement.h"
 #include "figures/mshape.h"
+#include "figures/msimplelinesegment.h"
+#include "figures/msimplepolygon.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
@@ -28,6 +31,56 @@ using R = MRepresentingDataSettings;
 std::string text(const CString& s)
 {
     return std::string(s.constData(), size_t(s.length()));
+}
+
+// Every element of class T in the shape and its sub-shapes.
+template <class T> void collect(const MShape& shape, std::vector<const T*>& out)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        if (auto* t = dynamic_cast<const T*>(shape.childAt(i)))
+            out.push_back(t);
+        else if (auto* sub = dynamic_cast<const MShape*>(shape.childAt(i)))
+            collect(*sub, out);
+    }
+}
+
+// The narrowest gap between two columns of dots, in twips; a large number for one column.
+double narrowestColumnGap(const MShape& plot)
+{
+    std::vector<const MPointElement*> dots;
+    collect(plot, dots);
+    std::vector<double> xs;
+    for (const MPointElement* d : dots)
+        xs.push_back(d->position().x);
+    std::sort(xs.begin(), xs.end());
+    double narrowest = 1e9;
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (xs[i] - xs[i - 1] > 1.0)
+            narrowest = std::min(narrowest, xs[i] - xs[i - 1]);
+    return narrowest;
+}
+
+// The box's two halves either side of the median, in twips.
+bool boxHalves(const MShape& plot, double& left, double& right)
+{
+    std::vector<const MSimplePolygon*> boxes;
+    std::vector<const MSimpleLineSegment*> segments;
+    collect(plot, boxes);
+    collect(plot, segments);
+    const MSimplePolygon* box = nullptr;
+    const MSimpleLineSegment* median = nullptr;
+    for (const MSimplePolygon* b : boxes)
+        if (b->name() == CString("Box"))
+            box = b;
+    for (const MSimpleLineSegment* m : segments)
+        if (m->name() == CString("Median"))
+            median = m;
+    MVector a, c;
+    if (!box || !median || !box->pointAt(0, a) || !box->pointAt(2, c))
+        return false;
+    left = median->startPoint().x - std::min(a.x, c.x);
+    right = std::max(a.x, c.x) - median->startPoint().x;
+    return true;
 }
 
 } // namespace
@@ -88,6 +141,69 @@ TEST(VisualizingData, EveryChartAndSizeMakesQuestions)
                 }
             }
         }
+    }
+}
+
+TEST(VisualizingData, NoChoiceIsACrowdedPlot)
+{
+    // Dots of neighbouring values stand apart (a dot is 180 twips wide, and a column at least 195
+    // from the next), and each half of a box is wide enough to read the median on (144 twips, 360
+    // the whole box), on the choices of the answer sheet as on the key.
+    int plots = 0;
+    for (int chart : {R::DotPlot, R::BoxAndWhiskerPlot}) {
+        for (int size : {R::Small, R::Medium, R::Large}) {
+            MRepresentingDataGeneratorQMR set;
+            set.m_nChartKind = chart;
+            set.m_nDataSize = size;
+            for (int round = 0; round < 12; ++round) {
+                seedRandom(unsigned(9500 + 100 * chart + 10 * size + round));
+                seedStatisticsEngine(quint32(9500 + 100 * chart + 10 * size + round));
+                std::unique_ptr<MQuestion> made(set.generateQuestion());
+                auto* q = dynamic_cast<MExpQuestion*>(made.get());
+                ASSERT_NE(q, nullptr);
+                ASSERT_FALSE(q->hasInvalidContent());
+                for (int c = 0; c < 5; ++c) {
+                    const MShape* plot = q->choiceRef(c).singleShape();
+                    ASSERT_NE(plot, nullptr);
+                    ++plots;
+                    SCOPED_TRACE(testing::Message()
+                        << "chart " << chart << " size " << size << " round " << round << " choice " << c);
+                    if (chart == R::DotPlot) {
+                        EXPECT_GE(narrowestColumnGap(*plot), 194.0);
+                        continue;
+                    }
+                    double left = 0, right = 0;
+                    ASSERT_TRUE(boxHalves(*plot, left, right));
+                    EXPECT_GE(left, 143.0);
+                    EXPECT_GE(right, 143.0);
+                    EXPECT_GE(left + right, 359.0);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(plots, 2 * 3 * 12 * 5);
+}
+
+TEST(VisualizingData, DotPlotAnswersKeepClearOfTheEntryAbove)
+{
+    // The answer sheet stacks its entries without a gap, and the entry above often ends with the
+    // numbers of an axis: the top dots of a key stand a band below the top of their own entry.
+    MRepresentingDataGeneratorQMR set;
+    set.m_nChartKind = R::DotPlot;
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        seedRandom(9800 + seed);
+        seedStatisticsEngine(9800 + seed);
+        std::unique_ptr<MQuestion> made(set.generateQuestion());
+        auto* q = dynamic_cast<MExpQuestion*>(made.get());
+        ASSERT_NE(q, nullptr);
+        q->setNumber(12);
+        const MShape* plot = q->choiceRef(q->correctIndex()).singleShape();
+        ASSERT_NE(plot, nullptr);
+        const MIntRect box = plot->boundingRect();
+        const MIntPoint entry = q->paintAnswerEntry(nullptr, MIntPoint(), true);
+        // The plot reaches deepest, so the entry's top lies its height above the plot's bottom.
+        const int entryTop = entry.y + box.bottom;
+        EXPECT_GE(entryTop - box.top, 140) << "seed " << seed;
     }
 }
 
