@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -84,19 +85,35 @@ qint64 stemKeyOf(qint64 units)
     return units >= 0 ? units / 10 : -((-units) / 10) - 1;
 }
 
-// The leaf rows of a built plot, lowest stem first: the table's cells in row order after the header,
-// a stem cell and then its leaf cell (empty leaves are empty labels).
+// The leaf rows of a built plot, lowest stem first: the table's rows below the header, read by
+// where their labels stand (a row whose leaves are empty has only its stem's label).
 std::vector<QString> leafRows(const MStemAndLeafPlot& plot)
 {
-    std::vector<QString> cells;
+    struct Cell
+    {
+        double y, x;
+        QString text;
+    };
+    std::vector<Cell> cells;
     for (MLabel* l : collectLabels(plot)) {
         if (l->name() == CString("Key") || l->name() == CString("Chart Title Label"))
             continue;
-        cells.push_back(labelText(*l));
+        cells.push_back({l->anchor().y, l->anchor().x, labelText(*l)});
+    }
+    // Top first.  A row's labels stand within a few twips of one height (a stem written as text
+    // sits a little off the numbers), rows a line apart; in a row the stem is left of the leaves.
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.y > b.y; });
+    std::vector<std::vector<Cell>> rows;
+    for (const Cell& c : cells) {
+        if (rows.empty() || std::abs(rows.back().front().y - c.y) > 100)
+            rows.emplace_back();
+        rows.back().push_back(c);
     }
     std::vector<QString> leaves;
-    for (size_t i = 3; i < cells.size(); i += 2)
-        leaves.push_back(cells[i]);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        std::sort(rows[r].begin(), rows[r].end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
+        leaves.push_back(rows[r].size() > 1 ? rows[r].back().text : QString());
+    }
     return leaves;
 }
 
