@@ -29,6 +29,8 @@ constexpr int kGraphGap = 140;
 constexpr int kRowGap = 720;
 constexpr int kLineGap = 20;
 constexpr int kNumberLineLabelGap = 100;
+// How far a number line's numbers reach below its measured box.
+constexpr int kNumberLineNumbersOverhang = 32;
 constexpr int kExtraWidth = 576;
 constexpr int kEntryExtraWidth = 360;
 constexpr int kEntryLeastWidth = 2592;
@@ -914,8 +916,11 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
                 const MBoxSize label = writing.draw(painter, probeLabel, 1);
                 const QPen saved = painter->pen();
                 painter->setPen(QColor(255, 10, 10));
-                MIntPoint labelAt(
-                    x0 + 200, at.y - box.numberLine.depth() - kNumberLineLabelGap - label.ascent());
+                // The line draws down from its top, and its numbers hang a little below its box:
+                // under them all, or the solution runs into the first one ("x <= -23" on "-26").
+                MIntPoint labelAt(x0 + 200,
+                    at.y - box.numberLine.height() - kNumberLineNumbersOverhang - kNumberLineLabelGap
+                        - label.ascent());
                 writing.draw(painter, labelAt, 0);
                 painter->setPen(saved);
             }
