@@ -93,7 +93,7 @@ std::vector<MPoint> arcPoints(const MPoint& centre, double radius, double from, 
     return out;
 }
 
-// The ink of a leaf, as near as its outline tells: a dot is its disc, a curve its control points.
+// The ink of a leaf, as near as its outline tells: a curve is its control points.
 bool leafMeetsBox(const MGeometryElement& leaf, const Box& box)
 {
     if (const auto* line = dynamic_cast<const MSimpleLineSegment*>(&leaf))
@@ -119,10 +119,10 @@ bool leafMeetsBox(const MGeometryElement& leaf, const Box& box)
     }
     if (const auto* curve = dynamic_cast<const MSimpleBezierFigure*>(&leaf))
         return polylineMeetsBox(curve->usablePoints(), false, box);
+    // A dot is hidden where its centre is covered; its own letter stands close beside it.
     if (const auto* dot = dynamic_cast<const MPointElement*>(&leaf)) {
         const MPoint p = dot->position();
-        const double r = std::max(0, dot->style.width() - 1) / 2.0;
-        return Box {p.x - r, p.x + r, p.y - r, p.y + r}.meets(box);
+        return Box {p.x, p.x, p.y, p.y}.meets(box);
     }
     Box own;
     return boxOf(leaf, own) && own.meets(box);

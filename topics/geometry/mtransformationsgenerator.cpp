@@ -6,6 +6,7 @@
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandomfigures.h"
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mgraphclearance.h"
 #include "notation/mfancytext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -32,6 +33,28 @@ constexpr int kAnswerImageColour = 0x0000FF;
 constexpr int kAnswerOriginalColour = 0x828282;
 // A figure placed with one edge 3 to 5 from the window's side fits when it spans at most this.
 constexpr int kLargestSpan = 8;
+// Figures drawn before a question whose letters cannot all be read is given up.
+constexpr int kReadableDraws = 200;
+
+// Half the clear space between two letters, and between a letter and a name of an axis.
+const MClearance kLetterClearance {40, 20, 0};
+
+MPaintedRole letterRole(const MGeometryElement& e)
+{
+    const CString& n = e.name();
+    if (dynamic_cast<const MSimpleLineSegment*>(&e) && (n.endsWith(" X-Axis") || n.endsWith(" Y-Axis")))
+        return MPaintedRole::Ignored;
+    return graphRoleOf(e);
+}
+
+// The key as painted: the answer drawn over the work plane.
+bool readableOver(const MShape& work, const MShape& answer)
+{
+    MShape both;
+    both.addChild(new MShape(work));
+    both.addChild(new MShape(answer));
+    return labelsAreReadable(both);
+}
 
 MGeometryGraph* newGraph(const char* name)
 {
@@ -50,6 +73,11 @@ MPolygon* putOnGraph(
 }
 
 } // namespace
+
+bool labelsAreReadable(const MShape& figure)
+{
+    return labelClashes(figure, kLetterClearance, &letterRole).empty();
+}
 
 // The working figures of one question.
 struct MTransformationsGenerator::Built
@@ -274,22 +302,26 @@ MMathList MTransformationsGenerator::ruleText(const Transformation& t) const
     return list;
 }
 
-void MTransformationsGenerator::fillAnswer(const Built& b, MMathList& answer) const
+bool MTransformationsGenerator::fillAnswer(const Built& b, MMathList& answer) const
 {
     answer = MMathList();
+    bool readable = true;
     if (m_nComplexity == WriteRule) {
         answer = ruleText(b.t);
     } else if (m_nComplexity == GraphImage) {
         MGeometryGraph* shown = newGraph("Work Shape");
         putOnGraph(*shown, *b.image, b.imageLetters, "'");
+        readable = labelsAreReadable(*shown);
         answer.append(MMathObject(static_cast<MShape*>(shown)));
     } else {
         answer = b.image->coordinateList(b.imageLetters.constData(), CString("'"), true);
     }
+    return readable;
 }
 
-void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const
+bool MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const
 {
+    bool readable = true;
     problem = MMathList();
     answer = MMathList();
     b.workShape.reset();
@@ -313,10 +345,10 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             MGeometryGraph* graph = newGraph("Question Graph");
             putOnGraph(*graph, *b.original, b.letters, "");
             putOnGraph(*graph, *b.image, b.imageLetters, "'")->setColor(kProblemImageColour);
+            readable = labelsAreReadable(*graph);
             problem.append(MMathObject(static_cast<MShape*>(graph)));
         }
-        fillAnswer(b, answer);
-        return;
+        return fillAnswer(b, answer) && readable;
     }
     if (m_nComplexity == GraphImage) {
         std::unique_ptr<MGeometryGraph> work(newGraph("Work Shape"));
@@ -343,10 +375,10 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             problem = rule;
             putOnGraph(*work, *b.original, b.letters, "");
         }
-        fillAnswer(b, answer);
+        readable = fillAnswer(b, answer) && labelsAreReadable(*work) && readableOver(*work, *answerShape);
         b.workShape = std::move(work);
         b.answerShape = std::move(answerShape);
-        return;
+        return readable;
     }
     MVerticalList lines;
     lines.addLine(ruleText(b.t));
@@ -355,23 +387,33 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
     } else {
         MGeometryGraph* graph = newGraph("Question Graph");
         putOnGraph(*graph, *b.original, b.letters, "");
+        readable = labelsAreReadable(*graph);
         lines.addLine(MMathObject(static_cast<MShape*>(graph)));
     }
     problem.append(MMathObject(lines));
-    fillAnswer(b, answer);
+    return fillAnswer(b, answer) && readable;
 }
 
 MQuestion* MTransformationsGenerator::generateQuestion()
 {
     std::unique_ptr<MExpQuestion> q = newQuestion();
     Built b;
-    const int kind = chooseKind(false);
-    b.original = kind ? makeOriginal(kind) : nullptr;
-    if (!b.original || !chooseParameters(kind, *b.original, b.t))
-        return topickit::refuse(std::move(q));
-    b.letters = randomVertexLetters(4, CString());
-    b.imageLetters = imageLetters(b.letters, b.original->vertexCount(), b.t);
-    b.image = imageOf(*b.original, b.t);
+    MMathList problem;
+    MMathList answer;
+    // A figure whose letters run into each other, into an axis's name or under a side is drawn again.
+    for (int draw = 0;; ++draw) {
+        if (draw == kReadableDraws)
+            return topickit::refuse(std::move(q));
+        const int kind = chooseKind(false);
+        b.original = kind ? makeOriginal(kind) : nullptr;
+        if (!b.original || !chooseParameters(kind, *b.original, b.t))
+            return topickit::refuse(std::move(q));
+        b.letters = randomVertexLetters(4, CString());
+        b.imageLetters = imageLetters(b.letters, b.original->vertexCount(), b.t);
+        b.image = imageOf(*b.original, b.t);
+        if (fillProblemAndAnswer(b, problem, answer))
+            break;
+    }
 
     static const char* const texts[3][3] = {
         {"Write a rule to describe each transformation.",
@@ -386,9 +428,6 @@ MQuestion* MTransformationsGenerator::generateQuestion()
     q->setInstruction(texts[m_nComplexity][1]);
     setDescription(texts[m_nComplexity][2]);
 
-    MMathList problem;
-    MMathList answer;
-    fillProblemAndAnswer(b, problem, answer);
     int k1 = 0, k2 = 0, k3 = 0;
     b.original->vertexKeys(k1, k2, k3);
     int p1 = 0, p2 = 0;
@@ -418,6 +457,7 @@ MQuestion* MTransformationsGenerator::generateQuestion()
 
     const std::unique_ptr<MPolygon> correct = std::move(b.image);
     MMathList wrong;
+    int unreadable = 0;
     for (int j = 1, calls = 0; j <= 4; ++calls) {
         if (calls == topickit::kMaxDraws)
             return topickit::refuse(std::move(q));
@@ -434,8 +474,9 @@ MQuestion* MTransformationsGenerator::generateQuestion()
             // A rule whose image is the key's would be a second right answer.
             if (m_nComplexity == WriteRule && w.image->isSameFigure(*correct))
                 continue;
-            fillAnswer(w, wrong);
-            found = true;
+            found = fillAnswer(w, wrong);
+            if (!found && ++unreadable == kReadableDraws)
+                return topickit::refuse(std::move(q));
         }
         if (found && q->setChoice(j, wrong, false))
             ++j;
