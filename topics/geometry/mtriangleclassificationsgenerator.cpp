@@ -9,6 +9,7 @@
 #include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "planefigures/mlabelclearance.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mshapelabels.h"
 #include "planefigures/mtriangle.h"
@@ -344,8 +345,8 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
             at100.evaluate(v);
             key0 = roundToInt(v);
         }
-        // Labels that overlap cannot be read: another triangle.
-        if (!hasOverlappingLabels(*t, kLabelGap, false))
+        // Labels that overlap cannot be read, nor one that a side runs through: another triangle.
+        if (!hasOverlappingLabels(*t, kLabelGap, false) && labelClashes(*t, MClearance {}).empty())
             break;
     }
     int sorted[3] = {angles[1], angles[2], angles[3]};
