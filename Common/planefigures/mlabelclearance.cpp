@@ -143,6 +143,7 @@ MPaintedRole defaultRole(const MGeometryElement& e)
 struct MLabelClearanceCheck::Held
 {
     MClearance clearance;
+    MRoleOf roleOf;
     struct Placed
     {
         const MLabel* label;
@@ -208,8 +209,19 @@ MLabelClearanceCheck::MLabelClearanceCheck(
     : m_held(new Held)
 {
     m_held->clearance = clearance;
+    m_held->roleOf = roleOf;
+    addFigure(figure);
+}
+
+void MLabelClearanceCheck::addFigure(const MShape& figure)
+{
     std::vector<Box> xs, ys;
-    m_held->sort(figure, roleOf, xs, ys);
+    m_held->sort(figure, m_held->roleOf, xs, ys);
+    // The spans grow by the new tree's numbers.
+    if (m_held->hasRow)
+        xs.push_back(m_held->row);
+    if (m_held->hasColumn)
+        ys.push_back(m_held->column);
     m_held->hasRow = spanOf(xs, m_held->row);
     m_held->hasColumn = spanOf(ys, m_held->column);
 }

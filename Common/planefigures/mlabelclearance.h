@@ -61,6 +61,8 @@ public:
     // The clashes of a label where it stands now, with what the check holds (itself left out).
     std::vector<MLabelClash> clashesOf(const MLabel& label) const;
     bool isClear(const MLabel& label) const { return clashesOf(label).empty(); }
+    // Everything of another tree that is painted with the figure (an answer over its work plane).
+    void addFigure(const MShape& figure);
     void addLabel(const MLabel& label);
     void addMark(const MGeometryElement& mark);
     // The labels held, in the order they were met or added.

@@ -8,6 +8,7 @@
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mgraphclearance.h"
 #include "notation/mfancytext.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
@@ -24,6 +25,7 @@ KELBOR_IMPLEMENT_SERIAL(MTransformationsGenerator, CObject, 1)
 namespace {
 
 constexpr int kKindNumber = 172;
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kFigureDraws = 500;
 constexpr int kWrongPasses = 50;
 constexpr int kAnyKindFrom = 20;
@@ -39,14 +41,6 @@ constexpr int kReadableDraws = 200;
 // Half the clear space between two letters, and between a letter and a name of an axis.
 const MClearance kLetterClearance {40, 20, 0};
 
-MPaintedRole letterRole(const MGeometryElement& e)
-{
-    const CString& n = e.name();
-    if (dynamic_cast<const MSimpleLineSegment*>(&e) && (n.endsWith(" X-Axis") || n.endsWith(" Y-Axis")))
-        return MPaintedRole::Ignored;
-    return graphRoleOf(e);
-}
-
 // The key as painted: the answer drawn over the work plane.
 bool readableOver(const MShape& work, const MShape& answer)
 {
@@ -61,6 +55,46 @@ MGeometryGraph* newGraph(const char* name)
     return new MGeometryGraph(-5, 5, -5, 5, 2880, 2880, true, true, true, false, CString(name), 1, 1);
 }
 
+// A letter that an axis (or anything else) runs through is turned about its vertex, nearest turns
+// first, to the first place where nothing meets it; where there is none it stays.
+void clearLetters(const MShape& graph, MPolygon& figure, const MShape* alsoPainted = nullptr)
+{
+    for (int i = 0; i < figure.childCount(); ++i) {
+        auto* label = dynamic_cast<MLabel*>(figure.childAt(i));
+        if (!label || figure.vertexCount() < 1)
+            continue;
+        MLabelClearanceCheck check(graph, kLetterClearance, &graphRoleOf);
+        if (alsoPainted)
+            check.addFigure(*alsoPainted);
+        if (check.isClear(*label))
+            continue;
+        const MPoint anchor = label->anchor();
+        const MVector placement = label->placement();
+        MPoint v = figure.vertex(1);
+        for (int k = 2; k <= figure.vertexCount(); ++k)
+            if (distanceBetween(figure.vertex(k), anchor) < distanceBetween(v, anchor))
+                v = figure.vertex(k);
+        const double reach = distanceBetween(v, anchor);
+        const double from = std::atan2(anchor.y - v.y, anchor.x - v.x);
+        bool moved = false;
+        for (int step = 1; step <= 8 && !moved; ++step)
+            for (int side : {1, -1}) {
+                const double a = from + side * step * kPi / 8;
+                const MVector u(std::cos(a), std::sin(a));
+                label->setAnchor(MPoint(v.x + u.x * reach, v.y + u.y * reach));
+                label->setPlacement(u);
+                if (check.isClear(*label)) {
+                    moved = true;
+                    break;
+                }
+            }
+        if (!moved) {
+            label->setAnchor(anchor);
+            label->setPlacement(placement);
+        }
+    }
+}
+
 // A copy of figure placed on the graph, lettered and dotted.
 MPolygon* putOnGraph(
     MGeometryGraph& graph, const MPolygon& figure, const CString& letters, const char* suffix)
@@ -69,6 +103,7 @@ MPolygon* putOnGraph(
     graph.addInGraphUnits(copy);
     copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
     copy->addVertexPoints(0);
+    clearLetters(graph, *copy);
     return copy;
 }
 
@@ -76,7 +111,7 @@ MPolygon* putOnGraph(
 
 bool labelsAreReadable(const MShape& figure)
 {
-    return labelClashes(figure, kLetterClearance, &letterRole).empty();
+    return graphLabelClashes(figure, kLetterClearance).empty();
 }
 
 // The working figures of one question.
@@ -361,6 +396,7 @@ bool MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
                   copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
                   // The key marks its vertices as the given figure does: a point's image is a dot.
                   copy->addVertexPoints(0);
+                  clearLetters(*answerShape, *copy, work.get());
                   copy->setColor(colour);
               };
         addToAnswer(*b.image, b.imageLetters, "'", kAnswerImageColour);

@@ -13,8 +13,7 @@
 class MMathList;
 
 // No two letters of the figure stand near each other (H' beside H reads "H'H"), none meets an
-// axis's name or a number, and no side, dot or arrowhead runs through one; the axes themselves run
-// under the letters of vertices that lie on them or next to them.
+// axis's name or a number, and no axis, side, dot or arrowhead runs through one.
 bool labelsAreReadable(const MShape& figure);
 
 class MTransformationsGenerator : public MTopicGenerator<MTransformationSettings, MTransformationsOptions>

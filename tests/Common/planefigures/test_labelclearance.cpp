@@ -185,6 +185,12 @@ TEST(LabelClearance, OneLabelAtATimeAsTheFigureIsLettered)
     check.addMark(*dot);
     EXPECT_EQ(whats(check.clashesOf(*second)), "mark");
     EXPECT_EQ(check.labels().size(), 1u);
+
+    // An answer painted over the figure: its side runs through the first letter.
+    MShape answer("answer");
+    answer.addChild(std::make_unique<MSimpleLineSegment>(-500, 1050, 500, 1050, CString("side")));
+    check.addFigure(answer);
+    EXPECT_EQ(whats(check.clashesOf(*first)), "mark");
 }
 
 } // namespace test_labelclearance

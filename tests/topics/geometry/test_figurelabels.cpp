@@ -1,6 +1,5 @@
 // The labels of every figure the chapter draws, as painted: no label meets another, nor a number of
 // a scale, nor the ink of a side, rim, arc, axis or dot, at each preset and in both question forms.
-// Transformations keep their letters by their own rule (the axes run under them).
 #include "geometry1topicstest.h"
 
 #include "foundation/numbers/mrandom.h"
@@ -79,7 +78,6 @@ TEST(FigureLabels, NoLabelMeetsAnotherANumberOrTheInk)
                 std::unique_ptr<MGenerator> g(r.make());
                 geometry1test::applyPreset(*g, preset);
                 g->setAnswerFormat(format);
-                const bool transformations = std::string(r.topic) == "transformations";
                 seedRandom(unsigned(4100 + 10 * int(preset) + format));
                 for (int i = 0; i < 12; ++i) {
                     std::unique_ptr<MQuestion> q(g->generateQuestion());
@@ -99,10 +97,6 @@ TEST(FigureLabels, NoLabelMeetsAnotherANumberOrTheInk)
                     }
                     for (const MShape* figure : shown) {
                         ++figures;
-                        if (transformations) {
-                            EXPECT_TRUE(labelsAreReadable(*figure)) << r.topic << " #" << i;
-                            continue;
-                        }
                         const std::vector<MLabelClash> clashes = graphLabelClashes(*figure, MClearance {});
                         EXPECT_TRUE(clashes.empty())
                             << r.topic << " preset " << int(preset) << " #" << i << " "
