@@ -32,6 +32,8 @@ constexpr int kGraphGap = 140;
 constexpr int kRowGap = 720;
 constexpr int kLineGap = 20;
 constexpr int kNumberLineLabelGap = 100;
+// How far a number line's numbers reach below its measured box.
+constexpr int kNumberLineNumbersOverhang = 32;
 constexpr int kExtraWidth = 576;
 constexpr int kEntryExtraWidth = 360;
 constexpr int kEntryLeastWidth = 2592;
@@ -1037,8 +1039,11 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
                 painter->setPen(QColor(255, 10, 10));
                 const double labelScale
                     = fitScale(200, label.width(), std::min(box.size.x, box.printableWidth));
+                // The line draws down from its top, and its numbers hang a little below its box:
+                // under them all, or the solution runs into the first one ("x <= -23" on "-26").
                 MIntPoint labelAt(x0 + 200,
-                    at.y - box.numberLine.depth() - kNumberLineLabelGap - scaled(label.ascent(), labelScale));
+                    at.y - box.numberLine.height() - scaled(kNumberLineNumbersOverhang, box.numberLineScale)
+                        - kNumberLineLabelGap - scaled(label.ascent(), labelScale));
                 const ScaledAbout fit(painter, labelAt, labelScale);
                 writing.draw(painter, labelAt, 0);
                 painter->setPen(saved);

@@ -62,7 +62,9 @@ void RecordingEngine::drawPolygon(const QPointF* points, int count, PolygonDrawM
 
 void RecordingEngine::drawTextItem(const QPointF& p, const QTextItem& item)
 {
-    texts.push_back({item.text(), painter()->combinedTransform().map(p), pen.color()});
+    const QTransform& to = painter()->combinedTransform();
+    const QRectF run(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    texts.push_back({item.text(), to.map(p), pen.color(), to.mapRect(run)});
 }
 
 QString RecordingEngine::joined() const

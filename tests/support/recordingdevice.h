@@ -19,6 +19,8 @@ struct RecordedText
     QString text;
     QPointF position; // device coordinates, y down
     QColor colour;
+    // The run from its ascent to its descent, device coordinates.
+    QRectF box;
 };
 
 // Calls not overridden here reach the recorded ones through QPaintEngine's own fallbacks (an

@@ -4,6 +4,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mletters.h"
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mgraphclearance.h"
 #include "notation/mlabel.h"
 #include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
@@ -31,6 +32,9 @@ constexpr double kLabelGap = 80.0;
 constexpr int kNumberMargin = 30;
 // Passes of new points before the letters are moved instead.
 constexpr int kLabelPasses = 20;
+// Wrong answers drawn with letters that cannot all be read before the question is given up: some
+// points leave no room for the letters of their neighbours.
+constexpr int kUnreadableDraws = 100;
 
 int intOf(const MExpression& e)
 {
@@ -50,41 +54,16 @@ MExpression letterExpression(char letter)
     return MExpression(text);
 }
 
-void collectLabels(const MShape& shape, std::vector<const MLabel*>& out)
-{
-    for (int i = 0; i < shape.childCount(); ++i) {
-        const MGeometryElement* e = shape.childAt(i);
-        if (const auto* label = dynamic_cast<const MLabel*>(e))
-            out.push_back(label);
-        else if (const auto* inner = dynamic_cast<const MShape*>(e))
-            collectLabels(*inner, out);
-    }
-}
-
-// Point letters only: the axes' tick labels are laid out apart from them already.
-bool isPointLetter(const MLabel* label)
-{
-    return label->name() == CString("point letter");
-}
-
-// letter, a point's letter, meets other or comes too near to it when other is a number.
-bool crowds(const MLabel& letter, const MLabel& other)
-{
-    return boundsOverlap(letter, other, isPointLetter(&other) ? 0 : kNumberMargin, false);
-}
+// A letter beside another reads as one word with it; one in the row of the x axis's numbers or the
+// column of the y axis's numbers, or just apart from one, reads as part of the scale ("4 M 8",
+// "Q4"); one crossed by an axis or covering a dot hides it.
+const MClearance kLetterClearance {15, kNumberMargin, 0};
 
 } // namespace
 
 bool hasOverlappingLabels(const MShape& shape)
 {
-    std::vector<const MLabel*> labels;
-    collectLabels(shape, labels);
-    for (size_t i = 0; i < labels.size(); ++i)
-        for (size_t j = i + 1; j < labels.size(); ++j)
-            if ((isPointLetter(labels[i]) && crowds(*labels[i], *labels[j]))
-                || (isPointLetter(labels[j]) && crowds(*labels[j], *labels[i])))
-                return true;
-    return false;
+    return !graphLabelClashes(shape, kLetterClearance).empty();
 }
 
 MPlottingPointsGenerator::MPlottingPointsGenerator() = default;
@@ -168,12 +147,14 @@ void MPlottingPointsGenerator::plotPoints(
     if (count <= 0)
         count = m_count;
     const bool letters = m_nComplexity > 1 || count > 1;
+    MLabelClearanceCheck check(graph, kLetterClearance, &graphRoleOf);
     for (int i = 0; i < count; ++i) {
         MGeometryElement* dot = graph.plotPoint(points[i]);
         if (!dot)
             continue;
         dot->style.setColor(colour, 255);
         dot->style.setWidth(kDotWidth);
+        check.addMark(*dot);
         const auto* element = dynamic_cast<const MPointElement*>(dot);
         if (!letters || !element || i >= m_letters.length())
             continue;
@@ -181,9 +162,6 @@ void MPlottingPointsGenerator::plotPoints(
         // Outward from the origin first, then the other three corners.
         const double sx = at.x >= 0 ? 1.0 : -1.0, sy = at.y >= 0 ? 1.0 : -1.0;
         const double corners[4][2] = {{sx, sy}, {sx, -sy}, {-sx, sy}, {-sx, -sy}};
-        // The plane's numbers too: a letter among them reads as part of one ("4H").
-        std::vector<const MLabel*> others;
-        collectLabels(graph, others);
         auto* label = new MLabel(makeItalicLetterLabel(m_letters[i], 10, colour));
         label->setName(CString("point letter"));
         graph.addChild(label);
@@ -197,10 +175,7 @@ void MPlottingPointsGenerator::plotPoints(
         bool found = false;
         for (const auto& c : corners) {
             placeAt(c);
-            bool clear = true;
-            for (const MLabel* other : others)
-                clear = clear && !crowds(*label, *other);
-            if (clear) {
+            if (check.isClear(*label)) {
                 found = true;
                 break;
             }
@@ -208,6 +183,7 @@ void MPlottingPointsGenerator::plotPoints(
         // No corner is clear: outward, where the caller's check sees it and draws new points.
         if (!found)
             placeAt(corners[0]);
+        check.addLabel(*label);
     }
 }
 
@@ -264,17 +240,21 @@ MMathList MPlottingPointsGenerator::quadrantAnswer(const MOrderedPair* points) c
     return out;
 }
 
+std::unique_ptr<MGeometryGraph> MPlottingPointsGenerator::plottedAnswer(const MOrderedPair* points) const
+{
+    const double f = m_nRange == 2 ? 0.7 : 0.65;
+    std::unique_ptr<MGeometryGraph> graph = makeGraph(m_units * m_unitSize * f);
+    plotPoints(*graph, points, kBlack, 0);
+    return graph;
+}
+
 MMathList MPlottingPointsGenerator::buildAnswer(const MOrderedPair* points) const
 {
     switch (m_nComplexity) {
     case StateQuadrant:
         return quadrantAnswer(points);
-    case Plot: {
-        const double f = m_nRange == 2 ? 0.7 : 0.65;
-        std::unique_ptr<MGeometryGraph> graph = makeGraph(m_units * m_unitSize * f);
-        plotPoints(*graph, points, kBlack, 0);
-        return MMathList(MMathObject(static_cast<MShape*>(graph.release())));
-    }
+    case Plot:
+        return MMathList(MMathObject(static_cast<MShape*>(plottedAnswer(points).release())));
     default:
         return pointColumns(points, false);
     }
@@ -283,6 +263,7 @@ MMathList MPlottingPointsGenerator::buildAnswer(const MOrderedPair* points) cons
 bool MPlottingPointsGenerator::mixedWrongAnswer(MMathList& out) const
 {
     MOrderedPair mix[kMaxPoints];
+    int unreadable = 0;
     for (int draw = 0; draw < topickit::kMaxDraws; ++draw) {
         bool anyWrong = false;
         for (int i = 0; i < m_count; ++i) {
@@ -300,6 +281,17 @@ bool MPlottingPointsGenerator::mixedWrongAnswer(MMathList& out) const
                 samePlaces = std::find(m_points, m_points + m_count, mix[i]) != m_points + m_count;
             if (samePlaces)
                 continue;
+        }
+        if (m_nComplexity == Plot) {
+            std::unique_ptr<MGeometryGraph> plane = plottedAnswer(mix);
+            if (hasOverlappingLabels(*plane)) {
+                // Where the letters of no mix can all be read, the points are drawn again.
+                if (++unreadable == kUnreadableDraws)
+                    return false;
+                continue;
+            }
+            out = MMathList(MMathObject(static_cast<MShape*>(plane.release())));
+            return true;
         }
         out = buildAnswer(mix);
         return true;
@@ -321,17 +313,27 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
 
     std::unique_ptr<MGeometryGraph> work, answerPlane;
     const bool plotting = m_bGiveGraph && m_nComplexity == Plot;
+    MMathList plotted;
     for (int pass = 0;; ++pass) {
         if (!drawPoints())
             return topickit::refuse(std::make_unique<MExpQuestion>());
-        if (!plotting)
-            break;
-        work = makeGraph(side);
-        answerPlane = std::make_unique<MGeometryGraph>(*work);
-        plotPoints(*answerPlane, m_points, kRed, 0);
-        answerPlane->removeElementsOf(*work);
+        bool readable = true;
+        plotted = MMathList();
+        if (plotting) {
+            work = makeGraph(side);
+            answerPlane = std::make_unique<MGeometryGraph>(*work);
+            plotPoints(*answerPlane, m_points, kRed, 0);
+            answerPlane->removeElementsOf(*work);
+            readable = !hasOverlappingLabels(*answerPlane);
+        }
+        // The key's smaller plane too, where the same letters stand closer to the numbers.
+        if (readable && m_nComplexity == Plot) {
+            std::unique_ptr<MGeometryGraph> plane = plottedAnswer(m_points);
+            readable = !hasOverlappingLabels(*plane);
+            plotted = MMathList(MMathObject(static_cast<MShape*>(plane.release())));
+        }
         // New points a few times; after that the letters keep the corners plotPoints found for them.
-        if (pass >= kLabelPasses || !hasOverlappingLabels(*answerPlane))
+        if (pass >= kLabelPasses || readable)
             break;
     }
 
@@ -364,7 +366,7 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
         break;
     }
     }
-    const MMathList answer = buildAnswer(m_points);
+    const MMathList answer = plotted.count() > 0 ? plotted : buildAnswer(m_points);
 
     // Unsigned arithmetic: the sums wrap without overflowing.
     qint32 key[6] = {qint32(m_nComplexity * 100 + m_count), 0, 0, 0, 0, 0};
@@ -408,17 +410,24 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
             m_letters = randomVertexLetters(5, "OXY");
             int r = 0;
             bool distinct = false;
-            for (int draw = 0; draw < topickit::kMaxDraws && !distinct; ++draw) {
+            std::unique_ptr<MGeometryGraph> candidates;
+            int unreadable = 0;
+            for (int draw = 0; draw < topickit::kMaxDraws && !distinct && unreadable < kUnreadableDraws;
+                 ++draw) {
                 for (int i = 0; i < 5; ++i)
                     m_wrongPoints[i] = wrongPoint(m_points[0]);
                 r = randomInt(0, 4);
                 m_wrongPoints[r] = m_points[0];
                 distinct = !containsDuplicatePair(m_wrongPoints, 5);
+                if (!distinct)
+                    continue;
+                candidates = makeGraph(side);
+                plotPoints(*candidates, m_wrongPoints, kBlue, 5);
+                distinct = !hasOverlappingLabels(*candidates);
+                unreadable += !distinct;
             }
             if (!distinct)
                 return topickit::refuse(std::move(q));
-            std::unique_ptr<MGeometryGraph> candidates = makeGraph(side);
-            plotPoints(*candidates, m_wrongPoints, kBlue, 5);
             q->setMultipleChoiceShape(new MShape(*candidates));
             q->setChoice(
                 0, MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(r, 1)))), true);

@@ -42,6 +42,8 @@ public:
     MMathList quadrantAnswer(const MOrderedPair* points) const;
     MMathList pointColumns(const MOrderedPair* points, bool problemLayout) const;
     MMathList buildAnswer(const MOrderedPair* points) const;
+    // The plane of a plotting answer, smaller than the question's.
+    std::unique_ptr<MGeometryGraph> plottedAnswer(const MOrderedPair* points) const;
 
 private:
     bool drawPoints();
@@ -57,5 +59,6 @@ private:
     CString m_letters;
 };
 
-// A point's letter (at any depth) whose bounds meet another label's, or come near a number's.
+// A label (at any depth) near another, near an axis's number or name, in the row of the x numbers
+// or the column of the y numbers, or over an axis, a dot or a line.
 bool hasOverlappingLabels(const MShape& shape);

@@ -10,6 +10,7 @@
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "planefigures/mlabelclearance.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mlinelabels.h"
 #include "values/msymbolcode.h"
@@ -17,6 +18,7 @@
 #include "values/mtransformop.h"
 
 #include <cmath>
+#include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MCirclesGenerator, CObject, 1)
 
@@ -25,6 +27,7 @@ namespace {
 constexpr int kKindNumber = 174;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr int kLabelDraws = 60;
 
 MExpression piTimes(double coefficient)
 {
@@ -127,10 +130,16 @@ void MCirclesGenerator::fillProblemAndAnswer(
     case DiagramToMeasure:
     case RadiusDiagram:
     case DiameterDiagram: {
-        const double twips = m_nGiven == DiagramToMeasure ? r * kTwipsPerCentimetre : randomInt(600, 1200);
-        auto* circle = new MCircle(0, 0, twips, "Work Shape");
-        circle->addCenter(CString());
-        if (m_nGiven != DiagramToMeasure) {
+        std::unique_ptr<MCircle> circle;
+        // A measure that the circle's outline or its own segment runs through is drawn again, at
+        // another size and turn.
+        for (int draw = 0; draw < kLabelDraws; ++draw) {
+            const double twips
+                = m_nGiven == DiagramToMeasure ? r * kTwipsPerCentimetre : randomInt(600, 1200);
+            circle = std::make_unique<MCircle>(0, 0, twips, "Work Shape");
+            circle->addCenter(CString());
+            if (m_nGiven == DiagramToMeasure)
+                break;
             const double degrees = 30.0 * randomInt(0, 11);
             MLineSegment* segment = m_nGiven == RadiusDiagram ? circle->addRadius(degrees, CString())
                                                               : circle->addDiameter(degrees, CString());
@@ -143,8 +152,10 @@ void MCirclesGenerator::fillProblemAndAnswer(
             if (segment)
                 addLineLabel(*segment, MLabel(value + " " + unit, MPoint(0, 0), 0x44, CString()), true, at,
                     0.0, LabelRadial, CString(), false);
+            if (labelClashes(*circle, MClearance {}).empty())
+                break;
         }
-        problem.append(MMathObject(static_cast<MShape*>(circle)));
+        problem.append(MMathObject(static_cast<MShape*>(circle.release())));
         break;
     }
     default: {

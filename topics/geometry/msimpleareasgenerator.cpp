@@ -26,7 +26,10 @@ KELBOR_IMPLEMENT_SERIAL(MSimpleAreasGenerator, CObject, 1)
 namespace {
 
 constexpr int kKindNumber = 175;
-constexpr int kHeightColour = 0xFF;
+// Red is the key's colour: a height, its mark or its measure drawn red on the student's copy reads
+// as part of the answer.  The dashes tell the height from the sides.
+constexpr int kHeightColour = 0;
+constexpr int kKeyColour = 0xFF;
 constexpr int kFigureDraws = 60;
 constexpr int kTriangleDraws = 200;
 constexpr int kLabelMargin = 20;
@@ -69,6 +72,20 @@ double normalizeFigure(MPolygon& figure, int shape)
     if (approxEqual(before, 0.0))
         return 0.0;
     return figure.side(1)->length() / before;
+}
+
+// The red that the plane figures give every altitude, its extension and its bracket.
+void takeOutKeyColour(MShape& shape)
+{
+    if (shape.style.colorValue() == kKeyColour)
+        shape.style.setColor(kHeightColour, shape.style.alpha());
+    for (int i = 0; i < shape.childCount(); ++i) {
+        MGeometryElement* child = shape.childAt(i);
+        if (auto* sub = dynamic_cast<MShape*>(child))
+            takeOutKeyColour(*sub);
+        else if (child->style.colorValue() == kKeyColour)
+            child->style.setColor(kHeightColour, child->style.alpha());
+    }
 }
 
 int sideNumberOf(const MPolygon& figure, const MLineSegment* segment)
@@ -427,8 +444,10 @@ bool MSimpleAreasGenerator::buildFigure(
     // crosses, cannot be read: it is drawn again.
     for (int draw = 0; draw < kFigureDraws; ++draw)
         if (drawFigure(shape, out) && !hasOverlappingLabels(*out.polygon, kLabelMargin, false)
-            && labelsAreClear(*out.polygon, 0))
+            && labelsAreClear(*out.polygon, 0)) {
+            takeOutKeyColour(*out.polygon);
             return true;
+        }
     return false;
 }
 

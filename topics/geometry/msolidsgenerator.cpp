@@ -14,6 +14,7 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
+#include "planefigures/mlabelclearance.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mlinelabels.h"
 #include "planefigures/mshapelabels.h"
@@ -664,7 +665,9 @@ bool MSolidsGenerator::buildFigure(Solid& s) const
         const bool legible = drawFigure(s);
         if (!s.figure)
             return false;
-        if (legible && !hasOverlappingLabels(*s.figure, 0, false))
+        // Nor one that an edge or a rim runs through ("3 yd" across the top of a cylinder).
+        if (legible && !hasOverlappingLabels(*s.figure, 0, false)
+            && labelClashes(*s.figure, MClearance {}).empty())
             return true;
     }
     s.figure.reset();

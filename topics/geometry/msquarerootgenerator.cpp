@@ -39,17 +39,25 @@ int rootOfRange(int m)
     return int(std::sqrt(float(m)));
 }
 
+// A fraction that is a whole number in disguise (400/4) asks a whole number's root.
+bool wholeQuotient(int p, int q)
+{
+    return p % q == 0;
+}
+
 void drawDistinctPair(int hi, int& p, int& q)
 {
     do {
-        p = randomInt(1, hi);
-        q = randomInt(1, hi);
-    } while (p == q);
-    if (p > q && percentChance(85))
-        std::swap(p, q);
-    // The root of a whole number needs no fraction.
-    if (q == 1)
-        std::swap(p, q);
+        do {
+            p = randomInt(1, hi);
+            q = randomInt(1, hi);
+        } while (p == q);
+        if (p > q && percentChance(85))
+            std::swap(p, q);
+        // The root of a whole number needs no fraction.
+        if (q == 1)
+            std::swap(p, q);
+    } while (wholeQuotient(p, q));
 }
 
 Root drawRadicand(const S& s)
@@ -222,7 +230,7 @@ int MSquareRootGenerator::questionCapacity(const MSquareRootSettings& s)
         const int hi = perfect ? top : m;
         for (int p = 1; p <= hi; ++p)
             for (int q = 2; q <= hi; ++q) {
-                if (p == q)
+                if (p == q || wholeQuotient(p, q))
                     continue;
                 if (perfect)
                     reach(int(double(p * p) * 1000.0 / double(q * q)), double(p) / double(q));

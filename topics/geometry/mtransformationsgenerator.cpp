@@ -6,7 +6,9 @@
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandomfigures.h"
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mgraphclearance.h"
 #include "notation/mfancytext.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
@@ -23,6 +25,7 @@ KELBOR_IMPLEMENT_SERIAL(MTransformationsGenerator, CObject, 1)
 namespace {
 
 constexpr int kKindNumber = 172;
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kFigureDraws = 500;
 constexpr int kWrongPasses = 50;
 constexpr int kAnyKindFrom = 20;
@@ -32,10 +35,64 @@ constexpr int kAnswerImageColour = 0x0000FF;
 constexpr int kAnswerOriginalColour = 0x828282;
 // A figure placed with one edge 3 to 5 from the window's side fits when it spans at most this.
 constexpr int kLargestSpan = 8;
+// Figures drawn before a question whose letters cannot all be read is given up.
+constexpr int kReadableDraws = 200;
+
+// Half the clear space between two letters, and between a letter and a name of an axis.
+const MClearance kLetterClearance {40, 20, 0};
+
+// The key as painted: the answer drawn over the work plane.
+bool readableOver(const MShape& work, const MShape& answer)
+{
+    MShape both;
+    both.addChild(new MShape(work));
+    both.addChild(new MShape(answer));
+    return labelsAreReadable(both);
+}
 
 MGeometryGraph* newGraph(const char* name)
 {
     return new MGeometryGraph(-5, 5, -5, 5, 2880, 2880, true, true, true, false, CString(name), 1, 1);
+}
+
+// A letter that an axis (or anything else) runs through is turned about its vertex, nearest turns
+// first, to the first place where nothing meets it; where there is none it stays.
+void clearLetters(const MShape& graph, MPolygon& figure, const MShape* alsoPainted = nullptr)
+{
+    for (int i = 0; i < figure.childCount(); ++i) {
+        auto* label = dynamic_cast<MLabel*>(figure.childAt(i));
+        if (!label || figure.vertexCount() < 1)
+            continue;
+        MLabelClearanceCheck check(graph, kLetterClearance, &graphRoleOf);
+        if (alsoPainted)
+            check.addFigure(*alsoPainted);
+        if (check.isClear(*label))
+            continue;
+        const MPoint anchor = label->anchor();
+        const MVector placement = label->placement();
+        MPoint v = figure.vertex(1);
+        for (int k = 2; k <= figure.vertexCount(); ++k)
+            if (distanceBetween(figure.vertex(k), anchor) < distanceBetween(v, anchor))
+                v = figure.vertex(k);
+        const double reach = distanceBetween(v, anchor);
+        const double from = std::atan2(anchor.y - v.y, anchor.x - v.x);
+        bool moved = false;
+        for (int step = 1; step <= 8 && !moved; ++step)
+            for (int side : {1, -1}) {
+                const double a = from + side * step * kPi / 8;
+                const MVector u(std::cos(a), std::sin(a));
+                label->setAnchor(MPoint(v.x + u.x * reach, v.y + u.y * reach));
+                label->setPlacement(u);
+                if (check.isClear(*label)) {
+                    moved = true;
+                    break;
+                }
+            }
+        if (!moved) {
+            label->setAnchor(anchor);
+            label->setPlacement(placement);
+        }
+    }
 }
 
 // A copy of figure placed on the graph, lettered and dotted.
@@ -46,10 +103,16 @@ MPolygon* putOnGraph(
     graph.addInGraphUnits(copy);
     copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
     copy->addVertexPoints(0);
+    clearLetters(graph, *copy);
     return copy;
 }
 
 } // namespace
+
+bool labelsAreReadable(const MShape& figure)
+{
+    return graphLabelClashes(figure, kLetterClearance).empty();
+}
 
 // The working figures of one question.
 struct MTransformationsGenerator::Built
@@ -274,22 +337,26 @@ MMathList MTransformationsGenerator::ruleText(const Transformation& t) const
     return list;
 }
 
-void MTransformationsGenerator::fillAnswer(const Built& b, MMathList& answer) const
+bool MTransformationsGenerator::fillAnswer(const Built& b, MMathList& answer) const
 {
     answer = MMathList();
+    bool readable = true;
     if (m_nComplexity == WriteRule) {
         answer = ruleText(b.t);
     } else if (m_nComplexity == GraphImage) {
         MGeometryGraph* shown = newGraph("Work Shape");
         putOnGraph(*shown, *b.image, b.imageLetters, "'");
+        readable = labelsAreReadable(*shown);
         answer.append(MMathObject(static_cast<MShape*>(shown)));
     } else {
         answer = b.image->coordinateList(b.imageLetters.constData(), CString("'"), true);
     }
+    return readable;
 }
 
-void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const
+bool MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const
 {
+    bool readable = true;
     problem = MMathList();
     answer = MMathList();
     b.workShape.reset();
@@ -313,10 +380,10 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             MGeometryGraph* graph = newGraph("Question Graph");
             putOnGraph(*graph, *b.original, b.letters, "");
             putOnGraph(*graph, *b.image, b.imageLetters, "'")->setColor(kProblemImageColour);
+            readable = labelsAreReadable(*graph);
             problem.append(MMathObject(static_cast<MShape*>(graph)));
         }
-        fillAnswer(b, answer);
-        return;
+        return fillAnswer(b, answer) && readable;
     }
     if (m_nComplexity == GraphImage) {
         std::unique_ptr<MGeometryGraph> work(newGraph("Work Shape"));
@@ -329,6 +396,7 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
                   copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
                   // The key marks its vertices as the given figure does: a point's image is a dot.
                   copy->addVertexPoints(0);
+                  clearLetters(*answerShape, *copy, work.get());
                   copy->setColor(colour);
               };
         addToAnswer(*b.image, b.imageLetters, "'", kAnswerImageColour);
@@ -343,10 +411,10 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             problem = rule;
             putOnGraph(*work, *b.original, b.letters, "");
         }
-        fillAnswer(b, answer);
+        readable = fillAnswer(b, answer) && labelsAreReadable(*work) && readableOver(*work, *answerShape);
         b.workShape = std::move(work);
         b.answerShape = std::move(answerShape);
-        return;
+        return readable;
     }
     MVerticalList lines;
     lines.addLine(ruleText(b.t));
@@ -355,23 +423,33 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
     } else {
         MGeometryGraph* graph = newGraph("Question Graph");
         putOnGraph(*graph, *b.original, b.letters, "");
+        readable = labelsAreReadable(*graph);
         lines.addLine(MMathObject(static_cast<MShape*>(graph)));
     }
     problem.append(MMathObject(lines));
-    fillAnswer(b, answer);
+    return fillAnswer(b, answer) && readable;
 }
 
 MQuestion* MTransformationsGenerator::generateQuestion()
 {
     std::unique_ptr<MExpQuestion> q = newQuestion();
     Built b;
-    const int kind = chooseKind(false);
-    b.original = kind ? makeOriginal(kind) : nullptr;
-    if (!b.original || !chooseParameters(kind, *b.original, b.t))
-        return topickit::refuse(std::move(q));
-    b.letters = randomVertexLetters(4, CString());
-    b.imageLetters = imageLetters(b.letters, b.original->vertexCount(), b.t);
-    b.image = imageOf(*b.original, b.t);
+    MMathList problem;
+    MMathList answer;
+    // A figure whose letters run into each other, into an axis's name or under a side is drawn again.
+    for (int draw = 0;; ++draw) {
+        if (draw == kReadableDraws)
+            return topickit::refuse(std::move(q));
+        const int kind = chooseKind(false);
+        b.original = kind ? makeOriginal(kind) : nullptr;
+        if (!b.original || !chooseParameters(kind, *b.original, b.t))
+            return topickit::refuse(std::move(q));
+        b.letters = randomVertexLetters(4, CString());
+        b.imageLetters = imageLetters(b.letters, b.original->vertexCount(), b.t);
+        b.image = imageOf(*b.original, b.t);
+        if (fillProblemAndAnswer(b, problem, answer))
+            break;
+    }
 
     static const char* const texts[3][3] = {
         {"Write a rule to describe each transformation.",
@@ -386,9 +464,6 @@ MQuestion* MTransformationsGenerator::generateQuestion()
     q->setInstruction(texts[m_nComplexity][1]);
     setDescription(texts[m_nComplexity][2]);
 
-    MMathList problem;
-    MMathList answer;
-    fillProblemAndAnswer(b, problem, answer);
     int k1 = 0, k2 = 0, k3 = 0;
     b.original->vertexKeys(k1, k2, k3);
     int p1 = 0, p2 = 0;
@@ -418,6 +493,7 @@ MQuestion* MTransformationsGenerator::generateQuestion()
 
     const std::unique_ptr<MPolygon> correct = std::move(b.image);
     MMathList wrong;
+    int unreadable = 0;
     for (int j = 1, calls = 0; j <= 4; ++calls) {
         if (calls == topickit::kMaxDraws)
             return topickit::refuse(std::move(q));
@@ -434,8 +510,9 @@ MQuestion* MTransformationsGenerator::generateQuestion()
             // A rule whose image is the key's would be a second right answer.
             if (m_nComplexity == WriteRule && w.image->isSameFigure(*correct))
                 continue;
-            fillAnswer(w, wrong);
-            found = true;
+            found = fillAnswer(w, wrong);
+            if (!found && ++unreadable == kReadableDraws)
+                return topickit::refuse(std::move(q));
         }
         if (found && q->setChoice(j, wrong, false))
             ++j;

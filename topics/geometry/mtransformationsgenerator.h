@@ -12,6 +12,10 @@
 
 class MMathList;
 
+// No two letters of the figure stand near each other (H' beside H reads "H'H"), none meets an
+// axis's name or a number, and no axis, side, dot or arrowhead runs through one.
+bool labelsAreReadable(const MShape& figure);
+
 class MTransformationsGenerator : public MTopicGenerator<MTransformationSettings, MTransformationsOptions>
 {
     KELBOR_DECLARE_SERIAL(MTransformationsGenerator)
@@ -57,7 +61,8 @@ public:
 
 private:
     struct Built;
-    // The answer of a wrong choice alone: its problem and work figures would be thrown away.
-    void fillAnswer(const Built& b, MMathList& answer) const;
-    void fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const;
+    // The answer of a wrong choice alone: its problem and work figures would be thrown away.  Both
+    // return whether every letter of the figures they drew can be read (labelsAreReadable).
+    bool fillAnswer(const Built& b, MMathList& answer) const;
+    bool fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const;
 };

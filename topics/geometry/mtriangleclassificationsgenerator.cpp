@@ -9,6 +9,7 @@
 #include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "planefigures/mlabelclearance.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mshapelabels.h"
 #include "planefigures/mtriangle.h"
@@ -86,6 +87,24 @@ Angles anglesOf(int type)
     if (type == G::RightIsosceles || type == G::RightScalene)
         return Right;
     return Acute;
+}
+
+// Sides within a few percent of each other look equal: a scalene triangle drawn so reads as
+// isosceles to a student who classifies it by its look.
+constexpr double kLeastSideDifference = 0.05;
+
+bool looksScalene(const MTriangle& t)
+{
+    const MLineSegment* sides[3] = {t.side1(), t.side2(), t.side3()};
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            if (!sides[i] || !sides[j])
+                return false;
+            const double a = sides[i]->length(), b = sides[j]->length();
+            if (std::fabs(a - b) < kLeastSideDifference * std::max(a, b))
+                return false;
+        }
+    return true;
 }
 
 // Whether one word of a class holds for the triangle: an equilateral triangle is isosceles too.
@@ -168,64 +187,70 @@ std::unique_ptr<MTriangle> MTriangleClassificationsGenerator::buildTriangle(int&
         t = MTriangle::fromSideAndAngles(1000, a, 180 - a - b, "Random Triangle");
         type = Random;
     } else {
-        const auto scaleneSecond = [](int a) { return roundToInt((180 - a) * 0.5 - 5); };
-        // An even apex leaves whole base angles, so the printed angles are the drawn ones.
-        const auto evenApex = [](int lo, int hi) {
-            const int apex = randomInt(lo, hi);
-            return apex % 2 == 0 ? apex : apex < hi ? apex + 1 : apex - 1;
-        };
-        switch (type) {
-        case ObtuseIsosceles:
-            t = MTriangle::fromSidesAndAngle(
-                1000, evenApex(measures ? 92 : 100, 140), 1000, "Obtuse isosceles");
-            break;
-        case ObtuseScalene: {
-            const int a = randomInt(measures ? 92 : 100, 130);
-            const int b = randomInt(15, scaleneSecond(a));
-            t = MTriangle::fromSideAndAngles(1000, a, 180 - a - b, "Obtuse scalene");
-            break;
-        }
-        case RightIsosceles:
-            t = MTriangle::fromSidesAndAngle(1000, 90, 1000, "Right isosceles");
-            break;
-        case RightScalene: {
-            const int b = randomInt(15, measures ? 43 : 40);
-            t = MTriangle::fromSideAndAngles(1000, 90, 90 - b, "Right scalene");
-            break;
-        }
-        case AcuteIsosceles: {
-            // Never equilateral, and unless the measures are printed, clearly not.
-            int apex = 60;
-            for (int draws = 0; apex == 60 || (!measures && std::abs(apex - 60) < 10); ++draws) {
-                if (draws >= topickit::kMaxDraws)
-                    return nullptr;
-                apex = evenApex(20, measures ? 88 : 80);
+        for (int tries = 0;; ++tries) {
+            if (tries >= topickit::kMaxDraws)
+                return nullptr;
+            const auto scaleneSecond = [](int a) { return roundToInt((180 - a) * 0.5 - 5); };
+            // An even apex leaves whole base angles, so the printed angles are the drawn ones.
+            const auto evenApex = [](int lo, int hi) {
+                const int apex = randomInt(lo, hi);
+                return apex % 2 == 0 ? apex : apex < hi ? apex + 1 : apex - 1;
+            };
+            switch (type) {
+            case ObtuseIsosceles:
+                t = MTriangle::fromSidesAndAngle(
+                    1000, evenApex(measures ? 92 : 100, 140), 1000, "Obtuse isosceles");
+                break;
+            case ObtuseScalene: {
+                const int a = randomInt(measures ? 92 : 100, 130);
+                const int b = randomInt(15, scaleneSecond(a));
+                t = MTriangle::fromSideAndAngles(1000, a, 180 - a - b, "Obtuse scalene");
+                break;
             }
-            t = MTriangle::fromSidesAndAngle(1000, apex, 1000, "Acute isosceles");
-            break;
-        }
-        case AcuteScalene: {
-            // Never two equal angles, and unless the measures are printed, clearly not equilateral.
-            int a = 0;
-            int b = 0;
-            int c = 0;
-            for (int draws = 0;; ++draws) {
-                if (draws >= topickit::kMaxDraws)
-                    return nullptr;
-                a = randomInt(20, measures ? 88 : 80);
-                b = randomInt(15, scaleneSecond(a));
-                c = 180 - a - b;
-                const bool nearEquilateral
-                    = std::abs(a - 60) < 10 && std::abs(b - 60) < 10 && std::abs(c - 60) < 10;
-                if (a + b > 100 && a != b && b != c && a != c && (measures || !nearEquilateral))
-                    break;
+            case RightIsosceles:
+                t = MTriangle::fromSidesAndAngle(1000, 90, 1000, "Right isosceles");
+                break;
+            case RightScalene: {
+                const int b = randomInt(15, measures ? 43 : 40);
+                t = MTriangle::fromSideAndAngles(1000, 90, 90 - b, "Right scalene");
+                break;
             }
-            t = MTriangle::fromSideAndAngles(1000, a, c, "Acute scalene");
-            break;
-        }
-        default:
-            t = MTriangle::fromSides(1000, 1000, 1000, "Equilateral");
-            break;
+            case AcuteIsosceles: {
+                // Never equilateral, and unless the measures are printed, clearly not.
+                int apex = 60;
+                for (int draws = 0; apex == 60 || (!measures && std::abs(apex - 60) < 10); ++draws) {
+                    if (draws >= topickit::kMaxDraws)
+                        return nullptr;
+                    apex = evenApex(20, measures ? 88 : 80);
+                }
+                t = MTriangle::fromSidesAndAngle(1000, apex, 1000, "Acute isosceles");
+                break;
+            }
+            case AcuteScalene: {
+                // Never two equal angles, and unless the measures are printed, clearly not equilateral.
+                int a = 0;
+                int b = 0;
+                int c = 0;
+                for (int draws = 0;; ++draws) {
+                    if (draws >= topickit::kMaxDraws)
+                        return nullptr;
+                    a = randomInt(20, measures ? 88 : 80);
+                    b = randomInt(15, scaleneSecond(a));
+                    c = 180 - a - b;
+                    const bool nearEquilateral
+                        = std::abs(a - 60) < 10 && std::abs(b - 60) < 10 && std::abs(c - 60) < 10;
+                    if (a + b > 100 && a != b && b != c && a != c && (measures || !nearEquilateral))
+                        break;
+                }
+                t = MTriangle::fromSideAndAngles(1000, a, c, "Acute scalene");
+                break;
+            }
+            default:
+                t = MTriangle::fromSides(1000, 1000, 1000, "Equilateral");
+                break;
+            }
+            if (!t || sidesOf(type) != Scalene || looksScalene(*t))
+                break;
         }
     }
     t->scaleToWidth(4000);
@@ -320,8 +345,8 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
             at100.evaluate(v);
             key0 = roundToInt(v);
         }
-        // Labels that overlap cannot be read: another triangle.
-        if (!hasOverlappingLabels(*t, kLabelGap, false))
+        // Labels that overlap cannot be read, nor one that a side runs through: another triangle.
+        if (!hasOverlappingLabels(*t, kLabelGap, false) && labelClashes(*t, MClearance {}).empty())
             break;
     }
     int sorted[3] = {angles[1], angles[2], angles[3]};

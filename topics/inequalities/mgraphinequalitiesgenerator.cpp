@@ -90,7 +90,9 @@ MQuestion* MGraphInequalitiesGenerator::generateQuestion()
     const Exact& answer = built.solution;
     if (!writing) {
         setDescription("Graphing Inequalities");
-        setStandardDirections("Draw a graph for each inequality.");
+        // Choosing among drawn graphs asks for no drawing.
+        setStandardDirections(m_nQuestionType == 1 ? "Choose the graph of each inequality."
+                                                   : "Draw a graph for each inequality.");
         q->setInstruction("Graph: ");
         q->setProblem(MMathList(MMathObject(built.problem)));
         if (m_bGiveGraph) {

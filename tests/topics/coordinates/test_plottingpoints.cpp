@@ -101,6 +101,87 @@ TEST(PlottingPointsFigures, APointsLetterStaysClearOfThePlanesNumbers)
             }
 }
 
+namespace {
+
+// The x axis's numbers ("x = 4 Label") and the y axis's; the rest of the labels are letters when so named.
+void scaleBoxes(const MShape& shape, std::vector<Box>& letters, std::vector<Box>& xs, std::vector<Box>& ys)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            Box b;
+            if (!label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, false))
+                continue;
+            const std::string name(label->name().constData());
+            if (name == "point letter")
+                letters.push_back(b);
+            else if (name.find(" x = ") != std::string::npos && name.find("Label") != std::string::npos)
+                xs.push_back(b);
+            else if (name.find(" y = ") != std::string::npos && name.find("Label") != std::string::npos)
+                ys.push_back(b);
+        } else if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            scaleBoxes(*inner, letters, xs, ys);
+        }
+    }
+}
+
+// From the first number to the last, across them all.
+Box spanOf(const std::vector<Box>& boxes)
+{
+    Box s = boxes.front();
+    for (const Box& b : boxes)
+        s = {std::min(s.left, b.left), std::max(s.right, b.right), std::min(s.bottom, b.bottom),
+            std::max(s.top, b.top)};
+    return s;
+}
+
+// Letters that stand in the row of the x numbers or the column of the y numbers, or touch another.
+int misreadLetters(const MShape& plane)
+{
+    std::vector<Box> letters, xs, ys;
+    scaleBoxes(plane, letters, xs, ys);
+    int bad = 0;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const Box& l = letters[i];
+        bool misread = (!xs.empty() && l.gapTo(spanOf(xs)) < 0) || (!ys.empty() && l.gapTo(spanOf(ys)) < 0);
+        for (size_t j = i + 1; j < letters.size(); ++j)
+            misread = misread || l.gapTo(letters[j]) < 0;
+        bad += misread;
+    }
+    return bad;
+}
+
+} // namespace
+
+// "4 M 8" along the x axis, or W among the y numbers: clear of each number, a letter in their row
+// or column still reads as part of the scale.  Every plane of the question: the key's, each
+// choice's and the candidates' of one point.
+TEST(PlottingPointsFigures, NoLetterStandsInTheRowOrColumnOfTheNumbers)
+{
+    MPreferences::instance().setNumChoices(5);
+    int planes = 0;
+    for (int range = 0; range <= 2; ++range)
+        for (int points : {0, 2, 3}) {
+            PP g;
+            configured(g, 1, range, points, 1, 0, MPlottingPointsSettings::Plot);
+            seedRandom(unsigned(7100 + 10 * range + points));
+            for (int i = 0; i < 12; ++i) {
+                auto q = coordinatetest::generated(g);
+                std::vector<const MShape*> shown {q->answerShape(), q->multipleChoiceShape()};
+                for (int c = 0; c < 5; ++c)
+                    shown.push_back(coordinatetest::planeOf(q->choiceRef(c)));
+                for (const MShape* plane : shown) {
+                    if (!plane)
+                        continue;
+                    ++planes;
+                    EXPECT_EQ(misreadLetters(*plane), 0)
+                        << "range " << range << " points " << points << " #" << i;
+                }
+            }
+        }
+    EXPECT_GT(planes, 300);
+}
+
 TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)
 {
     const struct

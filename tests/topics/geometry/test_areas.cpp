@@ -9,6 +9,7 @@
 #include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
+#include "notation/mfancytext.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -318,6 +319,50 @@ TEST(AreasFigures, NoLineRunsThroughAMeasure)
                     ++crossed;
             }
     EXPECT_EQ(crossed, 0) << "figures with a line through a measure, of " << S::ShapeCount * 60;
+}
+
+namespace {
+
+constexpr int kRed = 0x0000FF;
+
+// Elements of the tree painted red: leaves and shapes by their style, labels by their text.
+int redElements(const MShape& shape)
+{
+    int red = shape.style.colorValue() == kRed ? 1 : 0;
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* child = shape.childAt(i);
+        if (const auto* sub = dynamic_cast<const MShape*>(child)) {
+            red += redElements(*sub);
+            continue;
+        }
+        if (child->style.colorValue() == kRed)
+            ++red;
+        if (const auto* label = dynamic_cast<const MLabel*>(child))
+            for (int k = 0; k < label->content().count(); ++k) {
+                const MMathObject* item = label->content().itemAt(k);
+                const auto* run = dynamic_cast<const MFancyText*>(item->heldObject());
+                if ((run ? run->colour() : item->colour()) == kRed)
+                    ++red;
+            }
+    }
+    return red;
+}
+
+} // namespace
+
+// Red is the key's colour; the student's copy shows the height, its mark and its measure in black.
+TEST(AreasFigures, NothingOfTheProblemIsDrawnInTheKeysColour)
+{
+    MSimpleAreasGenerator set;
+    for (int shape = 0; shape < S::ShapeCount; ++shape)
+        for (int seed = 0; seed < 12; ++seed) {
+            set.m_nSize = seed % 10;
+            set.m_bExtraInfo = seed % 2;
+            seedRandom(unsigned(77 + 100 * shape + seed));
+            MSimpleAreasGenerator::Figure f;
+            ASSERT_TRUE(set.buildFigure(shape, "cm", "cm", 1, f));
+            EXPECT_EQ(redElements(*f.polygon), 0) << shape << " " << seed;
+        }
 }
 
 TEST(AreasFigures, RectanglesAloneAreNeverSquares)

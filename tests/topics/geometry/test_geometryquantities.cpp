@@ -83,11 +83,12 @@ const std::vector<Row>& rows()
              r.m_nAccuracy = Roots::Whole;
          }),
             capacityOf<Roots>(), 11},
+        // 16/4 is 4, a whole number's root: left out.
         {"square roots of fractions of perfect squares, 1 to 4 over 2 to 4", made<Roots>([](Roots& r) {
              r.m_nNumRange = 0;
              r.m_nNumberFormat = Roots::Fractions;
          }),
-            capacityOf<Roots>(), 8},
+            capacityOf<Roots>(), 7},
         {"square roots of decimals: more than a set holds", made<Roots>([](Roots& r) {
              r.m_nNumberFormat = Roots::Decimals;
              r.m_nAccuracy = Roots::Tenths;

@@ -123,7 +123,7 @@ TEST(RootsDraws, SmallestIntegerSquaresGiveNineQuestionsAndNoNegativeZero)
     EXPECT_EQ(printed.count("sqrt(16)"), 1u);
 }
 
-TEST(RootsDraws, FractionsNeverHaveTheDenominatorOneAndImproperOnesAreMixed)
+TEST(RootsDraws, FractionsNeverHaveAWholeRadicandAndImproperOnesAreMixed)
 {
     MSquareRootGenerator g;
     g.m_nNumberFormat = 1;
@@ -136,6 +136,8 @@ TEST(RootsDraws, FractionsNeverHaveTheDenominatorOneAndImproperOnesAreMixed)
         const std::string key = ascii(q->choiceRef(q->correctIndex()));
         EXPECT_EQ(problem.find("/1)"), std::string::npos) << problem;
         const double v = valueOf(q->problemRef());
+        // 400/4 under the root is 100: a whole number's root dressed as a fraction's.
+        EXPECT_FALSE(isWhole(v * v)) << problem;
         if (v > 1.0 && !isWhole(v)) {
             ++improper;
             EXPECT_NE(key.find(' '), std::string::npos) << problem << " -> " << key << " is not mixed";

@@ -19,6 +19,7 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
+#include "planefigures/mlabelclearance.h"
 #include "planefigures/mpolygon.h"
 #include "planefigures/mshapelabels.h"
 #include "solids/msphere.h"
@@ -651,6 +652,26 @@ TEST(Solids, LabelledFiguresCarryTheirMeasuresAndMarks)
 }
 
 // An arrow to the middle of a diameter points at the centre of the sphere, not at the diameter.
+// A measure that a rim or an edge runs through cannot be read ("3 yd" across a cylinder's top, the
+// base altitude's measure on the prism's hidden edge): such a view is drawn again.
+TEST(Solids, NoRimOrEdgeRunsThroughAMeasure)
+{
+    seedRandom(2031);
+    for (int kind : {S::Cylinder, S::Cone, S::TriangularPrism})
+        for (int ask : {S::Volume, S::SurfaceArea}) {
+            auto set = makeSet(ask, S::Diagram, 6, {kind});
+            for (int i = 0; i < 25; ++i) {
+                std::unique_ptr<MQuestion> q;
+                MShape* figure = figureOf(*set, q);
+                ASSERT_NE(figure, nullptr) << kind << "/" << ask;
+                const std::vector<MLabelClash> clashes = labelClashes(*figure, MClearance {});
+                EXPECT_TRUE(clashes.empty())
+                    << kind << "/" << ask << " #" << i << ": "
+                    << (clashes.empty() ? "" : clashes.front().label->name().constData());
+            }
+        }
+}
+
 TEST(Solids, ACalloutToADiameterEndsAwayFromTheCentre)
 {
     seedRandom(2025);

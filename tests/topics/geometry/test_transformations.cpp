@@ -9,6 +9,7 @@
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "notation/mheldmaths.h"
+#include "notation/mlabel.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -389,6 +391,90 @@ TEST(TransformationQuestions, NoWrongRuleTakesThePointWhereTheKeyDoes)
             EXPECT_EQ(lands, c == q->correctIndex()) << i << ": " << read;
         }
     }
+}
+
+namespace {
+
+struct LetterBox
+{
+    std::string name;
+    int left = 0, right = 0, bottom = 0, top = 0;
+    // The clear space between the boxes, across or along; negative where they overlap.
+    int gapTo(const LetterBox& o) const
+    {
+        return std::max(std::max(o.left - right, left - o.right), std::max(o.bottom - top, bottom - o.top));
+    }
+};
+
+void letterBoxes(const MShape& shape, std::vector<LetterBox>& letters, std::vector<LetterBox>& axisNames)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            LetterBox b;
+            b.name = label->name().constData();
+            if (!label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, false))
+                continue;
+            (b.name.find("-Axis Label") != std::string::npos ? axisNames : letters).push_back(b);
+        } else if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            letterBoxes(*inner, letters, axisNames);
+        }
+    }
+}
+
+// Two letters under 3 pt apart, or a letter on an axis's name.
+std::string crowdedLetters(const MShape& figure)
+{
+    std::vector<LetterBox> letters, names;
+    letterBoxes(figure, letters, names);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        for (size_t j = i + 1; j < letters.size(); ++j)
+            if (letters[i].gapTo(letters[j]) <= 60)
+                return letters[i].name + " and " + letters[j].name;
+        for (const LetterBox& n : names)
+            if (letters[i].gapTo(n) < 0)
+                return letters[i].name + " on " + n.name;
+    }
+    return std::string();
+}
+
+} // namespace
+
+// H' beside H reads "H'H", M on K' reads as neither, and I' over the y-axis's name hides it: the
+// plane of the rule, the student's plane and the key's image drawn over it.
+TEST(TransformationQuestions, LettersStandApartFromEachOtherAndTheAxesNames)
+{
+    int figures = 0;
+    for (int complexity : {S::WriteRule, S::GraphImage})
+        for (int given : {S::Graph, S::Points}) {
+            if (complexity == S::WriteRule && given == S::Points)
+                continue;
+            G g;
+            g.m_nComplexity = complexity;
+            g.m_nGiven = given;
+            g.m_nQuestionType = 1;
+            seedRandom(unsigned(310 + 10 * complexity + given));
+            for (int i = 0; i < 60; ++i) {
+                auto q = generated(g);
+                std::vector<std::unique_ptr<MShape>> shown;
+                if (const MMathObject* item = q->problemRef().itemAt(0); item && item->shape())
+                    shown.push_back(std::make_unique<MShape>(*item->shape()));
+                if (q->workShape() && q->answerShape()) {
+                    auto both = std::make_unique<MShape>();
+                    both->addChild(new MShape(*q->workShape()));
+                    both->addChild(new MShape(*q->answerShape()));
+                    shown.push_back(std::move(both));
+                }
+                for (int c = 0; c < 5; ++c)
+                    if (const MMathObject* item = q->choiceRef(c).itemAt(0); item && item->shape())
+                        shown.push_back(std::make_unique<MShape>(*item->shape()));
+                for (const auto& figure : shown) {
+                    ++figures;
+                    EXPECT_EQ(crowdedLetters(*figure), "") << complexity << " " << given << " #" << i;
+                }
+            }
+        }
+    EXPECT_GT(figures, 400);
 }
 
 TEST(TransformationSettings, AFileWithNoTransformationOrNoFigureIsRepaired)

@@ -5,6 +5,7 @@
 
 #include "archivesupport.h"
 #include "expression/mexpression.h"
+#include "figures/mlinesegment.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
@@ -385,6 +386,27 @@ TEST(TrianglesDraws, AcuteScaleneTrianglesAreNeverNearlyEquilateralFromTheirLook
             << a << " " << b;
         EXPECT_LT(std::max({a, b, c}), 90);
     }
+}
+
+TEST(TrianglesDraws, ScaleneTrianglesHaveNoTwoSidesThatLookEqual)
+{
+    // Sides of 2248 and 2257 twips read as equal: a student classifying by the figure says isosceles.
+    for (int classify = 0; classify < 3; ++classify)
+        for (int kind : {G::ObtuseScalene, G::RightScalene, G::AcuteScalene}) {
+            G g;
+            g.m_nComplexity = S::BySides;
+            g.m_nClassifyUsing = classify;
+            seedRandom(unsigned(23 + kind + 10 * classify));
+            for (int i = 0; i < 1500; ++i) {
+                int type = kind;
+                const auto t = g.buildTriangle(type);
+                ASSERT_TRUE(t);
+                double sides[3] = {t->side1()->length(), t->side2()->length(), t->side3()->length()};
+                std::sort(sides, sides + 3);
+                EXPECT_GE(sides[1] / sides[0], 1.05) << kind << " " << classify;
+                EXPECT_GE(sides[2] / sides[1], 1.05) << kind << " " << classify;
+            }
+        }
 }
 
 TEST(TrianglesDraws, AcuteIsoscelesTrianglesAreNeverEquilateral)

@@ -99,6 +99,32 @@ TEST(GraphingInequalities, LinesSpanTheFormatsRangeAndChoicesAreDistinctPictures
     }
 }
 
+TEST(GraphingInequalities, DirectionsFollowTheQuestionType)
+{
+    // A student choosing A to E among drawn graphs draws nothing.
+    struct Row
+    {
+        int questionType;
+        int complexity;
+        const char* directions;
+    };
+    const Row rows[] = {
+        {0, MGraphInequalitiesSettings::GraphGiven, "Draw a graph for each inequality."},
+        {1, MGraphInequalitiesSettings::GraphGiven, "Choose the graph of each inequality."},
+        {0, MGraphInequalitiesSettings::WriteForGraph, "Write an inequality for each graph."},
+        {1, MGraphInequalitiesSettings::WriteForGraph, "Write an inequality for each graph."},
+    };
+    for (const Row& r : rows) {
+        MGraphInequalitiesGenerator g;
+        g.m_nQuestionType = r.questionType;
+        g.m_nComplexity = r.complexity;
+        seedRandom(7);
+        auto q = inequalitytest::generated(g);
+        ASSERT_FALSE(inequalitytest::refused(*q));
+        EXPECT_EQ(inequalitytest::text(g.standardDirections()), r.directions) << r.questionType;
+    }
+}
+
 TEST(GraphingInequalities, WritingForAGraphKeysOnTheGraphAlone)
 {
     MPreferences::instance().setNumChoices(5);

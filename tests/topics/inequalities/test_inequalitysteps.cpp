@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace test_inequalitysteps {
 
@@ -123,6 +125,48 @@ TEST(InequalityKeys, TheGraphedKeyWritesItsSolution)
         }
     }
     EXPECT_GT(specialKeys, 0) << "no key held for every number or none";
+}
+
+// The red solution written under the key's line stands clear of the line's numbers: "x ≤ −23"
+// against the "−26" below the first tick reads as one jumble.
+TEST(InequalityKeys, TheWrittenSolutionKeepsClearOfTheLinesNumbers)
+{
+    MPreferences::instance().setNumChoices(5);
+    int checked = 0;
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        MOneStepInequalitiesGenerator g;
+        seedRandom(seed);
+        auto q = inequalitytest::generated(g);
+        ASSERT_FALSE(inequalitytest::refused(*q)) << seed;
+        q->setAnswerFormat(MQuestion::FreeResponse);
+        q->setAnswersRevealed(true);
+        q->setNumber(1);
+        testsupport::RecordingDevice device(6000);
+        {
+            QPainter painter(&device);
+            setupPainter(&painter, 0, 1.0);
+            q->paintQuestion(&painter, MIntPoint(500, -500), false, true, false);
+        }
+        std::vector<QRectF> red, numbers;
+        for (const testsupport::RecordedText& t : device.engine.texts) {
+            const bool isRed = t.colour.red() > 200 && t.colour.green() < 80 && t.colour.blue() < 80;
+            bool number = false;
+            t.text.toInt(&number);
+            if (isRed)
+                red.push_back(t.box);
+            else if (number || t.text.startsWith(QChar(0x2212)))
+                numbers.push_back(t.box);
+        }
+        ASSERT_FALSE(red.empty()) << seed;
+        // The line's numbers are the lowest black runs; the written solution comes under them all.
+        double lowestNumber = 0;
+        for (const QRectF& n : numbers)
+            lowestNumber = std::max(lowestNumber, n.bottom());
+        for (const QRectF& r : red)
+            EXPECT_GT(r.top(), lowestNumber) << seed << ": the solution runs into the numbers above it";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 30);
 }
 
 TEST(InequalityKey, TwoSidesGiveARayOrHoldForEveryNumberOrNone)
