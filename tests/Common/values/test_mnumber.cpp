@@ -287,8 +287,8 @@ TEST(MNumberTest, Arithmetic)
         {"INT_MIN / -1", divide, MNumber(INT_MIN), MNumber(-1), "real 2147483648"},
         {"1 / INT_MIN", divide, MNumber(1), MNumber(INT_MIN), "real -4.6566128730773926e-10"},
         {"1/INT_MAX / 2", divide, frac(1, INT_MAX), MNumber(2), "real 2.3283064376228985e-10"},
-        // Below the absolute tolerance a real is zero, like every other real of the program.
-        {"1/INT_MAX / INT_MAX", divide, frac(1, INT_MAX), MNumber(INT_MAX), "int 0"},
+        // Below the absolute tolerance, yet exact and no zero: a wide fraction.
+        {"1/INT_MAX / INT_MAX", divide, frac(1, INT_MAX), MNumber(INT_MAX), "real 2.1684043469904928e-19"},
     };
     for (const Case& c : cases) {
         MNumber out(frac(11, 13));
