@@ -51,11 +51,11 @@ struct RatioReach
 thread_local RatioReach g_reach;
 
 // False once a part leaves 62 bits, where the products of two parts and their sums still fit 128
-// bits; parts past 32 bits are noted, since only wide numbers hold them.
-bool reduced(__int128 n, __int128 d, Ratio& out)
+// bits (the root, the last step, may take all 63); parts past 32 bits are noted, since only wide
+// numbers hold them.
+bool reduced(__int128 n, __int128 d, Ratio& out, __int128 kBound = __int128(1) << 62)
 {
     constexpr __int128 kNarrow = std::numeric_limits<int>::max();
-    constexpr __int128 kBound = __int128(1) << 62;
     if (d == 0)
         return false;
     if (d < 0) {
@@ -484,7 +484,7 @@ bool MEquation::solveWith(
         g_reach = {};
         const bool linear = rationalLinear(m_left, letter, la, lb) && rationalLinear(m_right, letter, ra, rb)
             && addRatio(rb, {-lb.n, lb.d}, top) && addRatio(la, {-ra.n, ra.d}, bottom) && bottom.n != 0
-            && reduced(top.n * bottom.d, top.d * bottom.n, top);
+            && reduced(top.n * bottom.d, top.d * bottom.n, top, std::numeric_limits<qint64>::max());
         // Exact numbers past what 128-bit steps hold: the other methods would go on in doubles and
         // pass a rounded root off as exact, so the equation is refused.
         if (!linear && g_reach.overflow)
