@@ -110,17 +110,22 @@ std::vector<Expression> expressions(Draw& rng, int count)
         {"x/10^k - c", "x/100000000000000-2", "x/100000000000000-2"},
         {"x/p + x/q", "x/2147483616+x/2147483682", "x/2147483616+x/2147483682"},
         {"x/p + x/q + c", "x/2147483616+x/2147483682+1", "x/2147483616+x/2147483682+1"},
+        {"x/p + x/q + c", "x/2147483616+x/2147483682+2", "x/2147483616+x/2147483682+2"},
     };
-    // The parts are drawn so that the combined quotient's parts fit 64 bits.
+    // Half the draws keep the combined quotient's parts within 64 bits, half take them past it.
     for (int i = 0; i < count; ++i) {
-        const long long p = between(rng, 1LL << 31, 3037000499), q = between(rng, 1LL << 31, 3037000499);
+        const long long top = i % 2 ? 3037000499 : 1LL << 34;
+        const long long p = between(rng, 1LL << 31, top), q = between(rng, 1LL << 31, top);
         const long long c = nonZero(rng, -9, 9);
         const int k = int(between(rng, 10, 18));
-        std::ostringstream a, b, e;
+        const long long high = i % 2 ? 999999999 : 9999999999;
+        std::ostringstream a, b, e, f;
         a << "x/" << p << (i % 2 ? "-" : "+") << "x/" << q;
         b << "x/" << tenPower(k) << "-" << -c;
-        e << "(" << between(rng, 100000000, 999999999) << "/" << between(rng, 100000000, 999999999) << ")*x+"
-          << between(rng, 100000000, 999999999) << "/" << between(rng, 100000000, 999999999);
+        e << "(" << between(rng, 100000000, high) << "/" << between(rng, 100000000, high) << ")*x+"
+          << between(rng, 100000000, high) << "/" << between(rng, 100000000, high);
+        f << "x/" << p << "+x/" << q << "+" << c;
+        out.push_back({"x/p + x/q + c", f.str(), f.str()});
         out.push_back({"x/p + x/q", a.str(), a.str()});
         out.push_back({"x/10^k - c", b.str(), b.str()});
         std::string typed = e.str();
