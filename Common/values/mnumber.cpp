@@ -228,6 +228,7 @@ void MNumber::setInteger(int n)
     m_imaginary = 0;
     m_wide = 0;
     m_ratioDen = 0;
+    m_notWhole = false;
 }
 
 MNumber MNumber::numeratorNumber() const
@@ -251,6 +252,7 @@ void MNumber::setReal(double value)
     m_real = value;
     m_wide = 0;
     m_ratioDen = 0;
+    m_notWhole = false;
 }
 
 void MNumber::setUndefined()
@@ -272,16 +274,20 @@ void MNumber::setExact128(__int128 num, __int128 den)
         den /= g;
     }
     constexpr __int128 kMax = std::numeric_limits<qint64>::max();
-    if (abs128(num) <= kMax && abs128(den) <= kMax)
+    if (abs128(num) <= kMax && abs128(den) <= kMax) {
         setExact(qint64(num), qint64(den));
-    else
-        setReal(double(num) / double(den));
+        return;
+    }
+    setReal(double(num) / double(den));
+    // Reduced, so a denominator above 1 leaves a value that is not whole.
+    m_notWhole = abs128(den) != 1;
 }
 
 void MNumber::setExact(qint64 num, qint64 den)
 {
     m_wide = 0;
     m_ratioDen = 0;
+    m_notWhole = false;
     if (den == 0) {
         setUndefined();
         return;
@@ -325,7 +331,7 @@ void MNumber::normalize()
 {
     if (m_kind == Real && !std::isfinite(m_real))
         setUndefined();
-    if (m_kind == Real && m_ratioDen == 0) {
+    if (m_kind == Real && !isKnownNotWhole()) {
         // Truncated, not rounded: 2.9999999999999996 stays real.  A wide fraction is known not to
         // be whole, however near one its double lies.
         if (truncatable(m_real)) {
@@ -376,7 +382,7 @@ bool MNumber::isZero() const
 {
     switch (m_kind) {
     case Real:
-        return !isWideExact() && approxEqual(m_real, 0.0, 4);
+        return !isWideExact() && !m_notWhole && approxEqual(m_real, 0.0, 4);
     case Fraction:
     case Mixed:
         return m_numerator == 0;
@@ -425,6 +431,9 @@ bool MNumber::operator==(const MNumber& other) const
     qint64 a, b, c, d;
     if ((isWideExact() || other.isWideExact()) && exactParts(*this, a, b) && exactParts(other, c, d))
         return compareExact(a, b, c, d) == 0;
+    // Nor is the approximation of a fraction past 64 bits any whole number.
+    if ((m_notWhole && other.wholeValue(c)) || (other.m_notWhole && wholeValue(a)))
+        return false;
     return approxEqual(value(), other.value(), 4);
 }
 
@@ -614,7 +623,8 @@ MNumber& MNumber::operator*=(const MNumber& other)
 MNumber MNumber::operator/(const MNumber& other) const
 {
     MNumber result;
-    if ((other.m_kind == Real && !other.isWideExact() && approxEqual(other.m_real, 0.0, 4))
+    if ((other.m_kind == Real && !other.isWideExact() && !other.m_notWhole
+            && approxEqual(other.m_real, 0.0, 4))
         || (other.isFractionKind() && other.m_numerator == 0)
         || (other.m_kind == Integer && other.m_integer == 0)) {
         result.setUndefined();
@@ -906,6 +916,7 @@ void readNumber(CArchive& ar, MNumber& number)
     switch (result.m_kind) {
     case MNumber::Real:
         result.m_ratioDen = 0;
+        result.m_notWhole = false;
         result.m_real = ar.readDouble();
         result.m_wide = readsBackWhole(result.m_real) ? qint64(result.m_real) : 0;
         if (wide) {

@@ -74,6 +74,9 @@ public:
     bool wideFraction(qint64& numerator, qint64& denominator) const;
     // A real that holds its exact value (a wide whole number or a wide fraction).
     bool isWideExact() const { return isWideWhole() || isWideFraction(); }
+    // A real known not to be a whole number or 0: a wide fraction, or the approximation of an
+    // exact fraction whose parts left 64 bits.
+    bool isKnownNotWhole() const { return m_kind == Real && (m_ratioDen > 1 || m_notWhole); }
     // Kind 3 with integer n, not imaginary.
     void setInteger(int n);
     // The numerator or denominator of a fraction kind as a plain integer; 0 for other kinds.
@@ -172,6 +175,9 @@ private:
     // With the real kind: the exact parts of a wide fraction (m_ratioDen > 1), else m_ratioDen 0.
     qint64 m_ratioNum = 0;
     qint64 m_ratioDen = 0;
+    // With the real kind: the approximation of an exact fraction past 64 bits, which is no whole
+    // number (nor 0) however near one its double lies.
+    bool m_notWhole = false;
 };
 
 // Both or neither imaginary.
