@@ -105,7 +105,8 @@ bool makeDecimalsExact(MExpression& e)
     if (e.kind() == MExpression::TermLeaf) {
         const MNumber& c = e.term().coefficientRef();
         qint64 n = 0, d = 1;
-        if (c.kind() == MNumber::Real && !c.isWideExact() && decimalAsFraction(c.real(), n, d)) {
+        if (c.kind() == MNumber::Real && !c.isWideExact() && !c.isKnownNotWhole()
+            && decimalAsFraction(c.real(), n, d)) {
             // Parts past 32 bits make a wide fraction, exact while the solver works on it.
             MNumber exact = fitsInt32(n) && fitsInt32(d) ? MNumber(int(n), int(d), false, false)
                                                          : MNumber::wholeNumber(n) / MNumber::wholeNumber(d);

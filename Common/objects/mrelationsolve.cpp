@@ -490,11 +490,17 @@ bool MEquation::solveWith(
         if (!linear && g_reach.overflow)
             return false;
         if (linear && g_reach.wide) {
-            // The root of wide numbers: a whole number, or the quotient of two, both exact.
+            // The root of wide numbers: a whole number, or the quotient of two, both exact; a root
+            // within 32 bits is the fraction it always was.
+            constexpr __int128 kNarrow = std::numeric_limits<int>::max();
             MExpression value(MNumber::wholeNumber(qint64(top.n)));
-            if (top.d != 1)
+            if (top.d != 1 && top.n >= -kNarrow && top.n <= kNarrow && top.d <= kNarrow) {
+                value = MExpression(int(top.n)) / MExpression(int(top.d));
+                value.transform(MTransformOp::ExpandedForm);
+            } else if (top.d != 1) {
                 value = MExpression(MExpression::Quotient, new MExpression(std::move(value)),
                     new MExpression(MNumber::wholeNumber(qint64(top.d))));
+            }
             work.addSolution(value, 1);
             out.addAll(work);
             if (excludeUndefined)

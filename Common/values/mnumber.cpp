@@ -165,8 +165,8 @@ bool MNumber::wideFraction(qint64& numerator, qint64& denominator) const
 {
     if (!isWideFraction())
         return false;
-    numerator = m_ratioNum;
-    denominator = m_ratioDen;
+    numerator = m_wide;
+    denominator = m_wideDen;
     return true;
 }
 
@@ -176,7 +176,7 @@ bool MNumber::wholeValue(qint64& out) const
         out = m_integer;
         return true;
     }
-    if (m_kind == Real && m_wide != 0) {
+    if (isWideWhole()) {
         out = m_wide;
         return true;
     }
@@ -227,8 +227,7 @@ void MNumber::setInteger(int n)
     m_integer = n;
     m_imaginary = 0;
     m_wide = 0;
-    m_ratioDen = 0;
-    m_notWhole = false;
+    m_wideDen = 0;
 }
 
 MNumber MNumber::numeratorNumber() const
@@ -251,8 +250,7 @@ void MNumber::setReal(double value)
     m_kind = Real;
     m_real = value;
     m_wide = 0;
-    m_ratioDen = 0;
-    m_notWhole = false;
+    m_wideDen = 0;
 }
 
 void MNumber::setUndefined()
@@ -280,14 +278,14 @@ void MNumber::setExact128(__int128 num, __int128 den)
     }
     setReal(double(num) / double(den));
     // Reduced, so a denominator above 1 leaves a value that is not whole.
-    m_notWhole = abs128(den) != 1;
+    if (abs128(den) != 1)
+        m_wideDen = -1;
 }
 
 void MNumber::setExact(qint64 num, qint64 den)
 {
     m_wide = 0;
-    m_ratioDen = 0;
-    m_notWhole = false;
+    m_wideDen = 0;
     if (den == 0) {
         setUndefined();
         return;
@@ -322,8 +320,8 @@ void MNumber::setExact(qint64 num, qint64 den)
     } else {
         // The double is what every 32-bit reader sees; the parts keep sums and products exact.
         setReal(double(num) / double(den));
-        m_ratioNum = num;
-        m_ratioDen = den;
+        m_wide = num;
+        m_wideDen = den;
     }
 }
 
@@ -382,7 +380,7 @@ bool MNumber::isZero() const
 {
     switch (m_kind) {
     case Real:
-        return !isWideExact() && !m_notWhole && approxEqual(m_real, 0.0, 4);
+        return !isWideExact() && !isKnownNotWhole() && approxEqual(m_real, 0.0, 4);
     case Fraction:
     case Mixed:
         return m_numerator == 0;
@@ -432,7 +430,7 @@ bool MNumber::operator==(const MNumber& other) const
     if ((isWideExact() || other.isWideExact()) && exactParts(*this, a, b) && exactParts(other, c, d))
         return compareExact(a, b, c, d) == 0;
     // Nor is the approximation of a fraction past 64 bits any whole number.
-    if ((m_notWhole && other.wholeValue(c)) || (other.m_notWhole && wholeValue(a)))
+    if ((isKnownNotWhole() && other.wholeValue(c)) || (other.isKnownNotWhole() && wholeValue(a)))
         return false;
     return approxEqual(value(), other.value(), 4);
 }
@@ -466,7 +464,6 @@ bool MNumber::negate()
     case Real:
         m_real = -m_real;
         m_wide = -m_wide;
-        m_ratioNum = -m_ratioNum;
         return true;
     case Fraction:
     case Mixed:
@@ -623,7 +620,7 @@ MNumber& MNumber::operator*=(const MNumber& other)
 MNumber MNumber::operator/(const MNumber& other) const
 {
     MNumber result;
-    if ((other.m_kind == Real && !other.isWideExact() && !other.m_notWhole
+    if ((other.m_kind == Real && !other.isWideExact() && !other.isKnownNotWhole()
             && approxEqual(other.m_real, 0.0, 4))
         || (other.isFractionKind() && other.m_numerator == 0)
         || (other.m_kind == Integer && other.m_integer == 0)) {
@@ -915,8 +912,7 @@ void readNumber(CArchive& ar, MNumber& number)
     }
     switch (result.m_kind) {
     case MNumber::Real:
-        result.m_ratioDen = 0;
-        result.m_notWhole = false;
+        result.m_wideDen = 0;
         result.m_real = ar.readDouble();
         result.m_wide = readsBackWhole(result.m_real) ? qint64(result.m_real) : 0;
         if (wide) {

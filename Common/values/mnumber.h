@@ -67,16 +67,16 @@ public:
     // false for every other number.  The imaginary flag is not looked at.
     bool wholeValue(qint64& out) const;
     // A real kind that holds a whole number beyond 32 bits exactly.
-    bool isWideWhole() const { return m_kind == Real && m_wide != 0; }
+    bool isWideWhole() const { return m_kind == Real && m_wide != 0 && m_wideDen == 0; }
     // A real kind that holds a fraction beyond 32 bits exactly (reduced, denominator above 1).
-    bool isWideFraction() const { return m_kind == Real && m_ratioDen > 1; }
+    bool isWideFraction() const { return m_kind == Real && m_wideDen > 1; }
     // The exact parts of a wide fraction; false for every other number.
     bool wideFraction(qint64& numerator, qint64& denominator) const;
     // A real that holds its exact value (a wide whole number or a wide fraction).
     bool isWideExact() const { return isWideWhole() || isWideFraction(); }
     // A real known not to be a whole number or 0: a wide fraction, or the approximation of an
     // exact fraction whose parts left 64 bits.
-    bool isKnownNotWhole() const { return m_kind == Real && (m_ratioDen > 1 || m_notWhole); }
+    bool isKnownNotWhole() const { return m_kind == Real && m_wideDen != 0; }
     // Kind 3 with integer n, not imaginary.
     void setInteger(int n);
     // The numerator or denominator of a fraction kind as a plain integer; 0 for other kinds.
@@ -169,15 +169,13 @@ private:
     qint32 m_denominator = 1;
     qint32 m_integer = 1;
     qint32 m_imaginary = 0;
-    // With the real kind: its exact whole value when that leaves 32 bits, 0 when the real is
-    // approximate.
+    // With the real kind and m_wideDen 0: its exact whole value when that leaves 32 bits, 0 when the
+    // real is approximate.  With m_wideDen above 1: the numerator of a wide fraction.
     qint64 m_wide = 0;
-    // With the real kind: the exact parts of a wide fraction (m_ratioDen > 1), else m_ratioDen 0.
-    qint64 m_ratioNum = 0;
-    qint64 m_ratioDen = 0;
-    // With the real kind: the approximation of an exact fraction past 64 bits, which is no whole
-    // number (nor 0) however near one its double lies.
-    bool m_notWhole = false;
+    // With the real kind: the denominator of a wide fraction (above 1), -1 for the approximation of
+    // an exact fraction past 64 bits, which is no whole number (nor 0) however near one its double
+    // lies, else 0.
+    qint64 m_wideDen = 0;
 };
 
 // Both or neither imaginary.

@@ -99,8 +99,8 @@ CString MNumber::realText() const
         result.format("%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide));
     else if (isWideFraction())
         // Its exact parts: a double's twelve digits would pass a rounded value off as exact.
-        result.format("%lld/%lld", static_cast<long long>(m_ratioNum < 0 ? -m_ratioNum : m_ratioNum),
-            static_cast<long long>(m_ratioDen));
+        result.format("%lld/%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide),
+            static_cast<long long>(m_wideDen));
     else
         result.format("%.12g", std::fabs(m_real));
     return result;
@@ -148,8 +148,7 @@ CString MNumber::writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) 
         if (m_real < 0 && !omitSign)
             result = "-";
         if (isWideFraction() && !ascii)
-            result.append("\\frac" + latexNumber64(m_ratioNum < 0 ? -m_ratioNum : m_ratioNum)
-                + latexNumber64(m_ratioDen));
+            result.append("\\frac" + latexNumber64(m_wide < 0 ? -m_wide : m_wide) + latexNumber64(m_wideDen));
         else
             result.append(realMarkup(realText(), ascii));
         break;
