@@ -262,6 +262,12 @@ void MNumber::setUndefined()
 
 void MNumber::setExact128(__int128 num, __int128 den)
 {
+    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+    // Parts within 64 bits take the 64-bit gcd: 128-bit division is a slow library call.
+    if (abs128(num) <= kMax && abs128(den) <= kMax) {
+        setExact(qint64(num), qint64(den));
+        return;
+    }
     if (den == 0) {
         setUndefined();
         return;
@@ -271,7 +277,6 @@ void MNumber::setExact128(__int128 num, __int128 den)
         num /= g;
         den /= g;
     }
-    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
     if (abs128(num) <= kMax && abs128(den) <= kMax) {
         setExact(qint64(num), qint64(den));
         return;
@@ -820,7 +825,9 @@ void toIntegerRatio(MNumber& a, MNumber& b)
     // a / b = (an bd) / (bn ad); 64-bit parts give products within 127 bits.
     __int128 x = __int128(an) * bd;
     __int128 y = __int128(bn) * ad;
-    const __int128 g = (x == 0 || y == 0) ? 1 : gcd128(x, y);
+    constexpr __int128 kWide = std::numeric_limits<qint64>::max();
+    const bool narrow = abs128(x) <= kWide && abs128(y) <= kWide;
+    const __int128 g = (x == 0 || y == 0) ? 1 : narrow ? std::gcd(qint64(x), qint64(y)) : gcd128(x, y);
     x /= g;
     y /= g;
     if (y < 0) {
@@ -830,7 +837,6 @@ void toIntegerRatio(MNumber& a, MNumber& b)
     // Leave both alone rather than wrap when the ratio has no exact form: 32-bit parts unless a
     // wide number came in, whose ratio may stay wide.
     const bool small = x >= -__int128(INT_MAX) && x <= INT_MAX && y <= INT_MAX;
-    constexpr __int128 kWide = std::numeric_limits<qint64>::max();
     if (!small && !(wide && abs128(x) <= kWide && y <= kWide))
         return;
     const bool ai = a.isImaginary();
