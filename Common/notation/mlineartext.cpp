@@ -1147,7 +1147,7 @@ void writeLinearTerm(const MTerm& t, std::string& out)
     const MVariableList& vars = t.variables();
     const bool letters = !vars.isEmpty();
     std::string number;
-    if (c.kind() == MNumber::Real && !c.isWideFraction()) {
+    if (c.kind() == MNumber::Real && (!c.isWideFraction() || c.isWideDecimal())) {
         number = positionalReal(c.text().constData());
     } else if (c.kind() == MNumber::Mixed && c.numerator() % c.denominator() == 0) {
         // The whole number an unreduced mixed number is, rather than "4 0/3".

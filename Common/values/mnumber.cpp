@@ -170,6 +170,32 @@ bool MNumber::wideFraction(qint64& numerator, qint64& denominator) const
     return true;
 }
 
+bool MNumber::isWideDecimal() const
+{
+    if (!isWideFraction())
+        return false;
+    qint64 d = m_wideDen;
+    int twos = 0, fives = 0;
+    for (; d % 2 == 0; d /= 2)
+        ++twos;
+    for (; d % 5 == 0; d /= 5)
+        ++fives;
+    if (d != 1)
+        return false;
+    // num / (2^twos 5^fives) = m / 10^k: m has at most 12 digits once its trailing zeros go.
+    __int128 m = abs128(m_wide);
+    constexpr __int128 kTooLong = __int128(1000000000000000000) * 1000000000000000000;
+    for (int i = twos; i < fives && m < kTooLong; ++i)
+        m *= 2;
+    for (int i = fives; i < twos && m < kTooLong; ++i)
+        m *= 5;
+    if (m >= kTooLong)
+        return false;
+    while (m % 10 == 0)
+        m /= 10;
+    return m < 1000000000000;
+}
+
 bool MNumber::wholeValue(qint64& out) const
 {
     if (m_kind == Integer) {

@@ -72,6 +72,9 @@ public:
     bool isWideFraction() const { return m_kind == Real && m_wideDen > 1; }
     // The exact parts of a wide fraction; false for every other number.
     bool wideFraction(qint64& numerator, qint64& denominator) const;
+    // A wide fraction whose exact decimal has at most 12 significant digits (1/50000000000000 is
+    // 2e-14): realText's twelve digits write it exactly.
+    bool isWideDecimal() const;
     // A real that holds its exact value (a wide whole number or a wide fraction).
     bool isWideExact() const { return isWideWhole() || isWideFraction(); }
     // A real known not to be a whole number or 0: a wide fraction, or the approximation of an

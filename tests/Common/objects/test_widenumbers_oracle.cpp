@@ -61,6 +61,8 @@ std::vector<Equation> equations(Draw& rng, int count)
         {"x/p + x/q = 1 at 2^31", "x/2147483647 + x/2147483646 = 1", "x/2147483647 + x/2147483646", "1"},
         {"x/10^k + b = c", "x/100000000000000 + 4 = 5", "x/100000000000000 + 4", "5"},
         {"tiny decimal", "0.00000000003x + 4 = 5", "0.00000000003*x + 4", "5"},
+        {"tiny decimal", "0.00000000000002x + 9 = 18", "0.00000000000002*x + 9", "18"},
+        {"tiny decimal", "1.00000000000001x = 3", "1.00000000000001*x", "3"},
         {"wide parts, narrow root", "x/3000000000 = 1/4000000000", "x/3000000000", "1/4000000000"},
         {"wide parts, narrow root", "3000000000.5x = 6000000001", "3000000000.5*x", "6000000001"},
     };
@@ -94,8 +96,7 @@ std::vector<Equation> equations(Draw& rng, int count)
             out.push_back({"x/10^k + b = c", s.str(), l.str(), std::to_string(c)});
         }
         {
-            // From 14 places the typed decimal reads as 0 before any solver sees it.
-            const std::string d = tinyDecimal(int(between(rng, 9, 13)), int(between(rng, 1, 9)));
+            const std::string d = tinyDecimal(int(between(rng, 9, 17)), int(between(rng, 1, 9)));
             const long long b = between(rng, -9, 9), c = nonZero(rng, -9, 9) + b;
             std::ostringstream s, l;
             s << d << "x + " << b << " = " << c;
@@ -113,6 +114,9 @@ std::vector<Expression> expressions(Draw& rng, int count)
         {"x/p + x/q", "x/2147483616+x/2147483682", "x/2147483616+x/2147483682"},
         {"x/p + x/q + c", "x/2147483616+x/2147483682+1", "x/2147483616+x/2147483682+1"},
         {"x/p + x/q + c", "x/2147483616+x/2147483682+2", "x/2147483616+x/2147483682+2"},
+        // Four bars of 20 bits each pass 64 bits together.
+        {"x/p + x/q + c", "x/1000003+x/1000033+x/1000037+x/1000039",
+            "x/1000003+x/1000033+x/1000037+x/1000039"},
     };
     // Half the draws keep the combined quotient's parts within 64 bits, half take them past it.
     for (int i = 0; i < count; ++i) {

@@ -897,11 +897,20 @@ TEST(MNumberTest, WideFractionsStayExactAndAreNeverWholeOrZero)
     EXPECT_TRUE(a < b);
     EXPECT_FALSE(a >= b);
 
-    // Written with its parts, never as twelve digits of its double.
-    EXPECT_STREQ(tiny.text().constData(), "1/100000000000000");
-    EXPECT_STREQ((-tiny).text().constData(), "-1/100000000000000");
-    EXPECT_STREQ(tiny.markup(MarkupFormat::Latex).constData(), "\\frac1{100000000000000}");
-    EXPECT_STREQ((-tiny).markup(MarkupFormat::AsciiMath).constData(), "-1/100000000000000");
+    // Written with its parts, never as twelve digits of its double; a decimal of twelve digits or
+    // fewer is written exactly by them.
+    const MNumber third = MNumber(1) / whole(3 * kTen14);
+    EXPECT_FALSE(third.isWideDecimal());
+    EXPECT_STREQ(third.text().constData(), "1/300000000000000");
+    EXPECT_STREQ((-third).text().constData(), "-1/300000000000000");
+    EXPECT_STREQ(third.markup(MarkupFormat::Latex).constData(), "\\frac1{300000000000000}");
+    EXPECT_STREQ((-third).markup(MarkupFormat::AsciiMath).constData(), "-1/300000000000000");
+    EXPECT_TRUE(tiny.isWideDecimal());
+    EXPECT_STREQ(tiny.text().constData(), "1e-14");
+    EXPECT_STREQ((-tiny).markup(MarkupFormat::Latex).constData(), "-1\\times10^{-14}");
+    const MNumber longDecimal = whole(1234567890123) / whole(kTen14);
+    EXPECT_FALSE(longDecimal.isWideDecimal());
+    EXPECT_STREQ(longDecimal.text().constData(), "1234567890123/100000000000000");
 
     // The ratio of two wide numbers cancels exactly: 1 to 10^14 is no 0 to 1.
     MNumber one(1), big = whole(kTen14);
