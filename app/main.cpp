@@ -41,6 +41,10 @@ int main(int argc, char** argv)
             "(QT_QPA_PLATFORM=offscreen runs it without one).\n");
         return 2;
     }
+    // Nothing here draws with OpenGL, yet the windowing plugin loads its GL integration (and the
+    // system's GL libraries) before the first paint; a user who set one keeps it.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     // Only the English plural forms; every other text is shown as written.
     loadTranslator(QStringLiteral("common_en"));

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "app/commands/mactionnames.h"
 
 #include "mprograminfo.h"
 #include "mstandardicons.h"
@@ -6,6 +7,7 @@
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/mgenerator.h"
@@ -53,6 +55,10 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     // Questions measure against this document's columns and paper, not the one-column stand-in.
     m_document->installPageContext();
     MGenerator::setDialogParent(this);
+    setReadOnlyNoticeHook([] {
+        MReadOnlyGeneratorWarningDlg notice(MGenerator::dialogParent());
+        notice.exec();
+    });
     fillShell();
     m_fileCommands = new MFileCommands(m_shell);
     m_editCommands = new MEditCommands(m_shell);
@@ -133,6 +139,11 @@ void MainWindow::buildForm()
     m_pageView = new MScreenAssignment(m_document);
     m_pageView->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     m_shell.pageView = m_pageView;
+    // Through the prompts installed at the time of asking, which tests replace.
+    m_pageView->setSetEditor(
+        [this](MGenerator& set, bool editing, bool showContinue, int quantity, const CString& continueText) {
+            return m_shell.ask().editSet(set, editing, showContinue, quantity, continueText);
+        });
     m_scrollArea->setWidget(m_pageView);
     layout->addWidget(m_scrollArea);
     setCentralWidget(central);
@@ -140,93 +151,95 @@ void MainWindow::buildForm()
     QStyle* s = style();
     auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p); };
     QAction* a = nullptr;
-    a = addAction("actionNew", tr("New"), tr("New"));
+    a = addAction(actionname::New, tr("New"), tr("New"));
     a->setShortcut(QKeySequence::New);
     a->setIcon(icon(QStyle::SP_FileIcon));
-    a = addAction("actionOpen", tr("Open..."), tr("Open"));
+    a = addAction(actionname::Open, tr("Open..."), tr("Open"));
     a->setShortcut(QKeySequence::Open);
     a->setIcon(icon(QStyle::SP_DialogOpenButton));
-    a = addAction("actionMerge", tr("Merge..."), tr("Merge assignments into this one"));
+    a = addAction(actionname::Merge, tr("Merge..."), tr("Merge assignments into this one"));
     a->setShortcut(QKeySequence(tr("Ctrl+M")));
-    a = addAction("actionSave", tr("Save"), tr("Save"));
+    a = addAction(actionname::Save, tr("Save"), tr("Save"));
     a->setShortcut(QKeySequence::Save);
     a->setIcon(icon(QStyle::SP_DialogSaveButton));
-    a = addAction("actionSaveAs", tr("Save As..."), tr("Save as..."));
+    a = addAction(actionname::SaveAs, tr("Save As..."), tr("Save as..."));
     // Some platforms bind no key to the standard Save As.
     if (QKeySequence::keyBindings(QKeySequence::SaveAs).isEmpty())
         a->setShortcut(QKeySequence(tr("Ctrl+Shift+S")));
     else
         a->setShortcut(QKeySequence::SaveAs);
-    a = addAction("actionPrint", tr("Print..."));
+    a = addAction(actionname::Print, tr("Print..."));
     a->setShortcut(QKeySequence::Print);
-    addAction("actionPrint_to_PDF", tr("Print to PDF..."));
-    addAction("actionPageSetup", tr("Page setup..."), tr("Choose the paper size and set the margins"))
+    addAction(actionname::PrintToPDF, tr("Print to PDF..."));
+    addAction(actionname::PageSetup, tr("Page setup..."), tr("Choose the paper size and set the margins"))
         ->setShortcut(QKeySequence(tr("Ctrl+Shift+P")));
-    a = addAction("actionExit", tr("E&xit"));
+    a = addAction(actionname::Exit, tr("E&xit"));
     a->setShortcut(QKeySequence::Quit);
     connect(a, &QAction::triggered, this, &QWidget::close);
-    a = addAction("actionUndo", tr("Undo"), tr("Undo"));
+    a = addAction(actionname::Undo, tr("Undo"), tr("Undo"));
     a->setShortcut(QKeySequence::Undo);
     a->setIcon(icon(QStyle::SP_ArrowBack));
-    a = addAction("actionRedo", tr("Redo"), tr("Redo"));
+    a = addAction(actionname::Redo, tr("Redo"), tr("Redo"));
     a->setShortcut(QKeySequence::Redo);
     a->setIcon(icon(QStyle::SP_ArrowForward));
-    addAction("actionToggleAnswers", tr("Show/hide answers"), tr("Show/hide the answers"))
+    addAction(actionname::ToggleAnswers, tr("Show/hide answers"), tr("Show/hide the answers"))
         ->setShortcut(QKeySequence(tr("Ctrl+A")));
-    addAction("actionPunchHoles", tr("Show/hide punch holes"), tr("Show/hide punch hole locations"));
-    addAction("actionPresentation_View", tr("Presentation View"))->setShortcut(QKeySequence(Qt::Key_F11));
-    addAction("actionLargeToolbarIcons", tr("Large toolbar icons"), tr("Use large toolbar icons"))
+    addAction(actionname::PunchHoles, tr("Show/hide punch holes"), tr("Show/hide punch hole locations"));
+    addAction(actionname::PresentationView, tr("Presentation View"))->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction(actionname::LargeToolbarIcons, tr("Large toolbar icons"), tr("Use large toolbar icons"))
         ->setCheckable(true);
-    addAction("actionResetLayout", tr("Reset window layout"));
-    addAction("actionModifyHeading", tr("Heading..."), tr("Modify the heading"))
+    addAction(actionname::ResetLayout, tr("Reset window layout"));
+    addAction(actionname::ModifyHeading, tr("Heading..."), tr("Modify the heading"))
         ->setShortcut(QKeySequence(tr("Ctrl+H")));
-    addAction(
-        "actionScale", tr("Scale assignment..."), tr("Proportionally make the assignment longer or shorter"))
+    addAction(actionname::Scale, tr("Scale assignment..."),
+        tr("Proportionally make the assignment longer or shorter"))
         ->setShortcut(QKeySequence(tr("Ctrl+L")));
-    addAction("actionStartingNumber", tr("Starting number..."), tr("Change the number of the first question"))
+    addAction(
+        actionname::StartingNumber, tr("Starting number..."), tr("Change the number of the first question"))
         ->setShortcut(QKeySequence(tr("Ctrl+T")));
-    a = addAction("actionRegenerateAll", tr("Regenerate all questions"), tr("Regenerate all"));
+    a = addAction(actionname::RegenerateAll, tr("Regenerate all questions"), tr("Regenerate all"));
     a->setShortcut(QKeySequence(tr("Alt+Shift+Space")));
     a->setIcon(icon(QStyle::SP_BrowserReload));
-    addAction("actionAllFreeResponse", tr("Change all to free response"), tr("Change to free response"))
+    addAction(actionname::AllFreeResponse, tr("Change all to free response"), tr("Change to free response"))
         ->setShortcut(QKeySequence(tr("Alt+Shift+F")));
-    addAction("actionAllMultipleChoice", tr("Change all to multiple choice"), tr("Change to multiple-choice"))
+    addAction(
+        actionname::AllMultipleChoice, tr("Change all to multiple choice"), tr("Change to multiple-choice"))
         ->setShortcut(QKeySequence(tr("Alt+Shift+M")));
-    addAction("actionScrambleQuestions", tr("Scramble questions"));
-    addAction("actionScrambleChoices", tr("Scramble all choices"), tr("Scramble all choices"))
+    addAction(actionname::ScrambleQuestions, tr("Scramble questions"));
+    addAction(actionname::ScrambleChoices, tr("Scramble all choices"), tr("Scramble all choices"))
         ->setShortcut(QKeySequence(tr("Alt+Shift+C")));
-    addAction("actionScrambleQuestionsBySet", tr("Scramble questions within each set"),
+    addAction(actionname::ScrambleQuestionsBySet, tr("Scramble questions within each set"),
         tr("Scramble the questions within each question set"))
         ->setShortcut(QKeySequence(tr("Alt+Shift+Q")));
-    addAction("actionScrambleQuestionsAll", tr("Scramble all questions in assignment"),
+    addAction(actionname::ScrambleQuestionsAll, tr("Scramble all questions in assignment"),
         tr("Scramble all questions in the assignment"));
-    addAction("actionScrambleQuestionsByDirections", tr("Scramble questions by directions"),
+    addAction(actionname::ScrambleQuestionsByDirections, tr("Scramble questions by directions"),
         tr("Scramble questions with the same directions"));
-    addAction("actionConsolidateQuestionSets", tr("Consolidate identical question sets"),
+    addAction(actionname::ConsolidateQuestionSets, tr("Consolidate identical question sets"),
         tr("Merge equivalent question sets"));
-    addAction("actionRegroupByDirections", tr("Regroup by directions"),
+    addAction(actionname::RegroupByDirections, tr("Regroup by directions"),
         tr("Reorder question sets by their directions"));
-    addAction("actionRespace", tr("Respace within each page"),
+    addAction(actionname::Respace, tr("Respace within each page"),
         tr("Distribute dead space at bottom of each page to questions"));
-    addAction("actionPreferences", tr("Preferences..."));
-    addAction("actionGraphAndGraphPaper", tr("Graph and graph paper..."), tr("Create and print graphs"));
-    addAction("actionDividoSignIn", tr("Sign in..."));
-    addAction("actionDividoPostAssignment", tr("Post assignment..."));
-    addAction("actionDividoSignOut", tr("Sign out"));
-    addAction("actionAboutWexaWorks", tr("About Duro Revoz..."), tr("About Duro Revoz"));
-    a = addAction("actionHelp", tr("Help"));
+    addAction(actionname::Preferences, tr("Preferences..."));
+    addAction(actionname::GraphAndGraphPaper, tr("Graph and graph paper..."), tr("Create and print graphs"));
+    addAction(actionname::DividoSignIn, tr("Sign in..."));
+    addAction(actionname::DividoPostAssignment, tr("Post assignment..."));
+    addAction(actionname::DividoSignOut, tr("Sign out"));
+    addAction(actionname::AboutWexaWorks, tr("About Duro Revoz..."), tr("About Duro Revoz"));
+    a = addAction(actionname::Help, tr("Help"));
     a->setShortcut(QKeySequence::HelpContents);
-    addAction("actionCustomerAccountManager", tr("My account..."));
-    addAction("actionCheckForUpdates", tr("Check for updates..."));
-    addAction("actionFeedback", tr("Send feedback..."));
-    addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
+    addAction(actionname::CustomerAccountManager, tr("My account..."));
+    addAction(actionname::CheckForUpdates, tr("Check for updates..."));
+    addAction(actionname::Feedback, tr("Send feedback..."));
+    addAction(actionname::About, tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
 
     buildMenus();
     buildToolbar();
     buildDock();
     standardicons::fillMissingIcons(this);
-    m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
+    m_scrambleButton->setIcon(findAction(actionname::ScrambleQuestions)->icon());
     updateToolbarIconSize();
     m_fileCommands->wire();
     m_editCommands->wire();
@@ -244,59 +257,61 @@ void MainWindow::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menu_File"));
-    file->addActions(
-        {act("actionNew"), act("actionOpen"), act("actionMerge"), act("actionSave"), act("actionSaveAs")});
+    file->addActions({act(actionname::New), act(actionname::Open), act(actionname::Merge),
+        act(actionname::Save), act(actionname::SaveAs)});
     file->addSeparator();
-    file->addActions({act("actionPrint"), act("actionPrint_to_PDF"), act("actionPageSetup")});
+    file->addActions({act(actionname::Print), act(actionname::PrintToPDF), act(actionname::PageSetup)});
     file->addSeparator();
     m_fileCommands->addRecentFileActions(file);
-    file->addAction(act("actionExit"));
+    file->addAction(act(actionname::Exit));
 
     QMenu* edit = bar->addMenu(tr("Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
-    edit->addActions({act("actionUndo"), act("actionRedo")});
+    edit->addActions({act(actionname::Undo), act(actionname::Redo)});
 
     QMenu* view = bar->addMenu(tr("View"));
     view->setObjectName(QStringLiteral("menuView"));
-    view->addActions({act("actionToggleAnswers"), act("actionPunchHoles")});
+    view->addActions({act(actionname::ToggleAnswers), act(actionname::PunchHoles)});
     view->addSeparator();
-    view->addAction(act("actionPresentation_View"));
+    view->addAction(act(actionname::PresentationView));
     view->addSeparator();
-    view->addActions({act("actionLargeToolbarIcons"), act("actionResetLayout")});
+    view->addActions({act(actionname::LargeToolbarIcons), act(actionname::ResetLayout)});
 
     m_scrambleMenu = new QMenu(tr("Scramble Menu"), this);
-    m_scrambleMenu->addActions({act("actionScrambleQuestionsByDirections"),
-        act("actionScrambleQuestionsBySet"), act("actionScrambleQuestionsAll"),
-        act("actionConsolidateQuestionSets"), act("actionRegroupByDirections")});
-    m_scrambleMenu->setDefaultAction(act("actionScrambleQuestionsBySet"));
-    act("actionScrambleQuestions")->setMenu(m_scrambleMenu);
+    m_scrambleMenu->addActions({act(actionname::ScrambleQuestionsByDirections),
+        act(actionname::ScrambleQuestionsBySet), act(actionname::ScrambleQuestionsAll),
+        act(actionname::ConsolidateQuestionSets), act(actionname::RegroupByDirections)});
+    m_scrambleMenu->setDefaultAction(act(actionname::ScrambleQuestionsBySet));
+    act(actionname::ScrambleQuestions)->setMenu(m_scrambleMenu);
 
     QMenu* modify = bar->addMenu(tr("Modify"));
     modify->setObjectName(QStringLiteral("menuModify"));
-    modify->addActions({act("actionModifyHeading"), act("actionScale"), act("actionStartingNumber")});
+    modify->addActions(
+        {act(actionname::ModifyHeading), act(actionname::Scale), act(actionname::StartingNumber)});
     modify->addSeparator();
-    modify->addActions({act("actionRegenerateAll"), act("actionAllFreeResponse"),
-        act("actionAllMultipleChoice"), act("actionScrambleQuestions"), act("actionScrambleChoices")});
+    modify->addActions(
+        {act(actionname::RegenerateAll), act(actionname::AllFreeResponse), act(actionname::AllMultipleChoice),
+            act(actionname::ScrambleQuestions), act(actionname::ScrambleChoices)});
     modify->addSeparator();
-    modify->addAction(act("actionPreferences"));
+    modify->addAction(act(actionname::Preferences));
 
     QMenu* utilities = bar->addMenu(tr("Utilities"));
     utilities->setObjectName(QStringLiteral("menuUtilities"));
-    utilities->addAction(act("actionGraphAndGraphPaper"));
+    utilities->addAction(act(actionname::GraphAndGraphPaper));
 
     QMenu* service = bar->addMenu(tr("Duro Revoz"));
     service->setObjectName(QStringLiteral("menuMath_Divido_2"));
-    service->addActions({act("actionDividoSignIn"), act("actionDividoPostAssignment"),
-        act("actionDividoSignOut"), act("actionAboutWexaWorks")});
+    service->addActions({act(actionname::DividoSignIn), act(actionname::DividoPostAssignment),
+        act(actionname::DividoSignOut), act(actionname::AboutWexaWorks)});
 
     QMenu* help = bar->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    help->addAction(act("actionHelp"));
+    help->addAction(act(actionname::Help));
     help->addSeparator();
-    help->addActions(
-        {act("actionCustomerAccountManager"), act("actionCheckForUpdates"), act("actionFeedback")});
+    help->addActions({act(actionname::CustomerAccountManager), act(actionname::CheckForUpdates),
+        act(actionname::Feedback)});
     help->addSeparator();
-    help->addAction(act("actionAbout"));
+    help->addAction(act(actionname::About));
 }
 
 void MainWindow::buildToolbar()
@@ -306,25 +321,27 @@ void MainWindow::buildToolbar()
     m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->addActions({act(actionname::New), act(actionname::Open), act(actionname::Save),
+        act(actionname::Merge), act(actionname::Print)});
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({act(actionname::Undo), act(actionname::Redo)});
+    m_toolBar->addSeparator();
     m_toolBar->addActions(
-        {act("actionNew"), act("actionOpen"), act("actionSave"), act("actionMerge"), act("actionPrint")});
+        {act(actionname::Scale), act(actionname::ModifyHeading), act(actionname::StartingNumber)});
     m_toolBar->addSeparator();
-    m_toolBar->addActions({act("actionUndo"), act("actionRedo")});
-    m_toolBar->addSeparator();
-    m_toolBar->addActions({act("actionScale"), act("actionModifyHeading"), act("actionStartingNumber")});
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(act("actionToggleAnswers"));
+    m_toolBar->addAction(act(actionname::ToggleAnswers));
     m_scrambleButton = new QToolButton(this);
     m_scrambleButton->setText(tr("Scramble questions"));
     m_scrambleButton->setMenu(m_scrambleMenu);
     m_scrambleButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(m_scrambleButton, &QToolButton::clicked, act("actionScrambleQuestionsBySet"), &QAction::trigger);
+    connect(
+        m_scrambleButton, &QToolButton::clicked, act(actionname::ScrambleQuestionsBySet), &QAction::trigger);
     m_toolBar->addWidget(m_scrambleButton);
-    m_toolBar->addActions(
-        {act("actionScrambleChoices"), act("actionRegenerateAll"), act("actionAllMultipleChoice"),
-            act("actionAllFreeResponse"), act("actionPresentation_View"), act("actionPunchHoles")});
+    m_toolBar->addActions({act(actionname::ScrambleChoices), act(actionname::RegenerateAll),
+        act(actionname::AllMultipleChoice), act(actionname::AllFreeResponse),
+        act(actionname::PresentationView), act(actionname::PunchHoles)});
     m_toolBar->addSeparator();
-    m_toolBar->addAction(act("actionHelp"));
+    m_toolBar->addAction(act(actionname::Help));
     m_toolBar->addSeparator();
     m_toolBar->addWidget(new QLabel(tr("Zoom:") + QLatin1Char(' '), this));
     m_zoomCombo = new QComboBox(this);
@@ -469,33 +486,34 @@ void MainWindow::updateActionStates()
         if (a)
             a->setEnabled(on);
     };
-    enable("actionUndo", canUndo());
-    enable("actionRedo", canRedo());
-    enable("actionRegenerateAll", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
-    enable("actionAllFreeResponse",
+    enable(actionname::Undo, canUndo());
+    enable(actionname::Redo, canRedo());
+    enable(actionname::RegenerateAll, hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable(actionname::AllFreeResponse,
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    enable("actionAllMultipleChoice",
+    enable(actionname::AllMultipleChoice,
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
-    enable("actionToggleAnswers", hasQuestions);
-    enable("actionScrambleChoices", hasQuestions);
+    enable(actionname::ToggleAnswers, hasQuestions);
+    enable(actionname::ScrambleChoices, hasQuestions);
     // One question has no order to scramble.
     const bool severalQuestions = m_document->totalQuestionCount() > 1;
     const bool severalSets = m_document->nonEmptySetCount() > 1;
-    enable("actionScrambleQuestionsBySet", severalQuestions);
-    enable("actionScrambleQuestionsAll", severalQuestions);
-    enable("actionScrambleQuestionsByDirections", severalQuestions);
-    enable("actionConsolidateQuestionSets", severalSets);
-    enable("actionRegroupByDirections", severalSets);
-    enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
-    enable("actionPresentation_View", hasQuestions);
+    enable(actionname::ScrambleQuestionsBySet, severalQuestions);
+    enable(actionname::ScrambleQuestionsAll, severalQuestions);
+    enable(actionname::ScrambleQuestionsByDirections, severalQuestions);
+    enable(actionname::ConsolidateQuestionSets, severalSets);
+    enable(actionname::RegroupByDirections, severalSets);
+    enable(actionname::Scale, hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable(actionname::PresentationView, hasQuestions);
     // One posting at a time: the client's replies belong to the task that asked.
-    enable("actionDividoPostAssignment", hasQuestions && !m_serviceCommands->isPosting());
-    enable("actionScrambleQuestions", severalQuestions);
-    enable("actionPrint", hasQuestions);
-    enable("actionPrint_to_PDF", hasQuestions);
-    enable("actionRespace", hasQuestions);
+    enable(actionname::DividoPostAssignment, hasQuestions && !m_serviceCommands->isPosting());
+    enable(actionname::ScrambleQuestions, severalQuestions);
+    enable(actionname::Print, hasQuestions);
+    enable(actionname::PrintToPDF, hasQuestions);
+    enable(actionname::Respace, hasQuestions);
     // Only paper a common punch fits has holes to show.
-    enable("actionPunchHoles", !MScreenPage::punchHoles(m_document->pageSize(), false, 1).centres.isEmpty());
+    enable(
+        actionname::PunchHoles, !MScreenPage::punchHoles(m_document->pageSize(), false, 1).centres.isEmpty());
     m_scrambleButton->setEnabled(severalQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
     for (const char* name : {"onePageLonger", "respaceWithinEachPage"}) {
@@ -627,7 +645,7 @@ void MainWindow::loadSettings()
         m_zoomCombo->setCurrentIndex(index);
     }
     onZoomComboChanged(index);
-    findAction(QStringLiteral("actionLargeToolbarIcons"))->setChecked(preferences().LargeToolbarIcons != 0);
+    findAction(actionname::LargeToolbarIcons)->setChecked(preferences().LargeToolbarIcons != 0);
     updateToolbarIconSize();
 }
 
@@ -679,9 +697,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // The field takes these keys for its own text; the teacher means the assignment's history.
-        for (const char* name : {"actionUndo", "actionRedo"}) {
-            const bool undo = name[6] == 'U';
-            if (key->matches(undo ? QKeySequence::Undo : QKeySequence::Redo)) {
+        const std::pair<QKeySequence::StandardKey, const char*> history[]
+            = {{QKeySequence::Undo, actionname::Undo}, {QKeySequence::Redo, actionname::Redo}};
+        for (const auto& [keys, name] : history) {
+            if (key->matches(keys)) {
                 QAction* a = findAction(QString::fromLatin1(name));
                 if (a->isEnabled())
                     a->trigger();

@@ -20,7 +20,7 @@
 #include "app/minstallerlauncher.h"
 #include "app/mtopiclist.h"
 
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 #include "foundation/text/cstring.h"
 #include "framework/mgenerator.h"
 

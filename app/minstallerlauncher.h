@@ -1,8 +1,10 @@
 #pragma once
 // Hands a downloaded update installer to the system.  Installers are started only when their
 // detached signature (the file beside them with ".sig" added) verifies against the release key,
-// so nothing downloaded is ever started unchecked; and only where the system can run one: where
-// the system's package manager installs the program, nothing is started.
+// so nothing downloaded is ever started unchecked; and only where the system can run one.  Where
+// the system's package manager installs the program, the installer is a Debian package, handed
+// to the desktop's own software installer, which asks the teacher's leave and installs it; the
+// program itself never installs anything or asks for a system administrator's rights.
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,14 @@ class MInstallerLauncher
 public:
     enum class Platform { Windows, MacOS, PackageManaged };
 
-    // What starts an installer file; no program where the system's package manager installs.
+    // What starts an installer file; no program for a file the system cannot install.
     struct Command
     {
         QString program;
         QStringList arguments;
+        // What the teacher is told once the installer has the file; empty where the installer
+        // shows itself at once.
+        QString notice;
         bool isEmpty() const { return program.isEmpty(); }
     };
 
@@ -30,8 +35,12 @@ public:
     virtual Platform platform() const { return thisPlatform(); }
 
     static Platform thisPlatform();
-    // Windows: msiexec /i "<path with backslashes>"; macOS: open "<path>"; else none.
+    // Windows: msiexec /i "<path with backslashes>"; macOS: open "<path>"; under a package
+    // manager: xdg-open "<path>" for a Debian package, none for anything else.
     static Command command(Platform platform, const QString& path);
+    // A name ending in ".deb" and the first bytes of one: any other file, signed or not, could be
+    // opened by whatever the desktop associates with it.
+    static bool isDebianPackage(const QString& path);
     Command command(const QString& path) const { return command(platform(), path); }
     static QString commandText(const Command& command);
 };

@@ -1,4 +1,5 @@
 #include "mstandardicons.h"
+#include "app/commands/mactionnames.h"
 
 #include <QAction>
 #include <QHash>
@@ -54,25 +55,25 @@ QIcon paneIcon(const PaneLayout& layout)
 QIcon iconForAction(const QString& objectName, QStyle* style)
 {
     static const QHash<QString, QStyle::StandardPixmap> standard = {
-        {QStringLiteral("actionNew"), QStyle::SP_FileIcon},
-        {QStringLiteral("actionOpen"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("actionSave"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("actionMerge"), QStyle::SP_FileLinkIcon},
-        {QStringLiteral("actionPrint"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("actionUndo"), QStyle::SP_ArrowBack},
-        {QStringLiteral("actionRedo"), QStyle::SP_ArrowForward},
-        {QStringLiteral("actionScale"), QStyle::SP_TitleBarMaxButton},
-        {QStringLiteral("actionModifyHeading"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("actionStartingNumber"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("actionToggleAnswers"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("actionScrambleQuestions"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("actionScrambleChoices"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("actionRegenerateAll"), QStyle::SP_BrowserReload},
-        {QStringLiteral("actionAllMultipleChoice"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("actionAllFreeResponse"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("actionPresentation_View"), QStyle::SP_DesktopIcon},
-        {QStringLiteral("actionPunchHoles"), QStyle::SP_DriveCDIcon},
-        {QStringLiteral("actionHelp"), QStyle::SP_DialogHelpButton},
+        {actionname::New, QStyle::SP_FileIcon},
+        {actionname::Open, QStyle::SP_DialogOpenButton},
+        {actionname::Save, QStyle::SP_DialogSaveButton},
+        {actionname::Merge, QStyle::SP_FileLinkIcon},
+        {actionname::Print, QStyle::SP_DriveHDIcon},
+        {actionname::Undo, QStyle::SP_ArrowBack},
+        {actionname::Redo, QStyle::SP_ArrowForward},
+        {actionname::Scale, QStyle::SP_TitleBarMaxButton},
+        {actionname::ModifyHeading, QStyle::SP_FileDialogInfoView},
+        {actionname::StartingNumber, QStyle::SP_FileDialogListView},
+        {actionname::ToggleAnswers, QStyle::SP_DialogApplyButton},
+        {actionname::ScrambleQuestions, QStyle::SP_MediaSkipForward},
+        {actionname::ScrambleChoices, QStyle::SP_MediaSeekForward},
+        {actionname::RegenerateAll, QStyle::SP_BrowserReload},
+        {actionname::AllMultipleChoice, QStyle::SP_FileDialogDetailedView},
+        {actionname::AllFreeResponse, QStyle::SP_FileDialogContentsView},
+        {actionname::PresentationView, QStyle::SP_DesktopIcon},
+        {actionname::PunchHoles, QStyle::SP_DriveCDIcon},
+        {actionname::Help, QStyle::SP_DialogHelpButton},
         // The presentation view's commands.
         {QStringLiteral("actionShowNumbers"), QStyle::SP_FileDialogListView},
         {QStringLiteral("actionShowDirections"), QStyle::SP_FileDialogInfoView},

@@ -225,15 +225,15 @@ void MTopicList::activate(QListWidgetItem* item)
             break;
         }
         set->setAnswersRevealed(document.answersRevealed());
-        const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
-        if (result != 1 && result != MQueryOptions::AddAndContinueResult) {
+        const int result = m_shell.ask().editSet(*set, false, true, quantity, CString("Add && Continue"));
+        if (!setediting::accepted(result)) {
             delete set;
             break;
         }
         document.appendSet(set);
         document.renumberQuestions();
         document.setModified(true);
-        if (result != MQueryOptions::AddAndContinueResult)
+        if (result != setediting::AcceptedAndContinue)
             break;
         auto* copy = static_cast<MGenerator*>(cloneObject(set));
         quantity = copy->questionCount();

@@ -1,13 +1,15 @@
 #include "muserprompts.h"
 
+#include "framework/dialogs/msetoptionsrunner.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 
-QMessageBox::StandardButton MUserPrompts::ask(
-    QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton MUserPrompts::ask(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, buttons, parent);
+    QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(QMessageBox::NoButton);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -46,4 +48,18 @@ QString MUserPrompts::saveFileName(QWidget* parent, const QString& caption, cons
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().size() != 1)
         return QString();
     return dialog.selectedFiles().first();
+}
+
+int MUserPrompts::editSet(
+    MGenerator& set, bool editing, bool showContinue, int quantity, const CString& continueText)
+{
+    return runSetOptionsDialog(set, editing, showContinue, quantity, continueText);
+}
+
+SetOptionsEditor MUserPrompts::setEditor()
+{
+    return
+        [this](MGenerator& set, bool editing, bool showContinue, int quantity, const CString& continueText) {
+            return editSet(set, editing, showContinue, quantity, continueText);
+        };
 }

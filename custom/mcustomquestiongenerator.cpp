@@ -3,6 +3,7 @@
 #include "custom/mcustomquestionoptions.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "framework/dialogs/msetoptionsrunner.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
@@ -333,7 +334,8 @@ bool MCustomQuestionGenerator::editQuestion(MQuestion* question)
     temporary.settingsToDialog();
     temporary.setAnswerFormat(target->answerFormat());
     options->setEditMode(true);
-    if (temporary.edit(1, 0, -1, CString()) == 0 || temporary.questionCount() == 0)
+    if (runSetOptionsDialog(temporary, true, false, -1, CString()) == setediting::Cancelled
+        || temporary.questionCount() == 0)
         return false;
     auto* made = dynamic_cast<MExpQuestion*>(temporary.questionAt(0));
     if (!made)

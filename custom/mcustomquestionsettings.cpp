@@ -95,24 +95,32 @@ int storedItemDepth(const MMathList& list)
     return CArchive::storedDepth(&list) - 1;
 }
 
-// Whether the list comes back from its record as it went in.
-bool readsBackEqual(const MMathList& list)
+// The list's record, as the file keeps it.
+QByteArray storedRecord(const MMathList& list)
 {
     QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::Storing);
+    ar.writeOwnedObject(&list);
+    ar.detachDevice();
+    return bytes;
+}
+
+// Whether the list comes back from its record as it went in.  What the file keeps is compared,
+// the record read back and written again: the maths' own equality compares values, which for
+// some the file keeps whole (a power of a number past the int range, a piecewise function in
+// another) says false.
+bool readsBackEqual(const MMathList& list)
+{
     try {
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            CArchive ar(&buffer, CArchive::Storing);
-            ar.writeOwnedObject(&list);
-            ar.detachDevice();
-        }
+        QByteArray bytes = storedRecord(list);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         CArchive ar(&buffer, CArchive::Loading);
         const std::unique_ptr<MMathList> read(ar.readObjectOf<MMathList>());
         ar.detachDevice();
-        return read && *read == list;
+        return read && storedRecord(*read) == bytes;
     } catch (const MArchiveException&) {
         return false;
     }

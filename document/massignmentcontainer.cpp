@@ -43,7 +43,8 @@ ReadResult read(CArchive& ar)
     const qint32 m3 = ar.readInt32();
     const qint32 m4 = ar.readInt32();
     if (m1 != magic1 || m2 != magic2 || m3 != magic3 || m4 != magic4) {
-        result.outcome = Outcome::BadMagic;
+        // Every assignment begins with the first: after it, other numbers are damage.
+        result.outcome = m1 == magic1 ? Outcome::WrongChecksum : Outcome::BadMagic;
         return result;
     }
     // A file that ends inside its header is damaged: the zeros read past its end must not pass for
@@ -117,7 +118,7 @@ QString logLine(const ReadResult& result)
 {
     switch (result.outcome) {
     case Outcome::BadMagic:
-        return QStringLiteral("Loading error - File is probably corrupted (bad magic number)");
+        return QStringLiteral("Loading error - Not an assignment file (bad magic number)");
     case Outcome::NewerVersion:
         return QStringLiteral("Loading error - Serialize version unknown: %1.  This is %2.")
             .arg(result.version)
@@ -138,6 +139,7 @@ QString messageTitle(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::BadMagic:
+        return trDoc("Not an Assignment File");
     case Outcome::WrongChecksum:
     case Outcome::Corrupted:
         return trDoc("Corrupted File");
@@ -154,9 +156,9 @@ QString messageText(const ReadResult& result)
 {
     switch (result.outcome) {
     case Outcome::BadMagic:
-        return trDoc("The assignment you are trying to open does not appear to be a valid assignment file.  "
-                     "It may also be from a newer version of the software.  Please try updating your "
-                     "software and trying again.");
+        // Every version writes the same first numbers, so a newer one is told by its version.
+        return trDoc("The file you are trying to open is not an assignment file, so it cannot be opened as "
+                     "one.  Choose a file that was saved as an assignment.");
     case Outcome::NewerVersion:
         return trDoc("The assignment you are trying to open was saved with a newer version of our "
                      "software.  Please update your software and try again.  (Error D2-%1 <-- %2)")

@@ -22,7 +22,7 @@ constexpr qint64 maxPayloadBytes = 256 * 1024 * 1024;
 
 enum class Outcome {
     Ok,
-    BadMagic,
+    BadMagic, // not an assignment file: its first number is not the first magic number
     NewerVersion, // the container version is above 3
     BadHeaderCount, // fewer than 2 header bytes
     WrongChecksum,

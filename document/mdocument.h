@@ -4,6 +4,7 @@
 // its sets and their questions.  It knows nothing of the screen and reports changes through
 // changed() and paperChanged().
 #include "document/mdocumentstorage.h"
+#include "framework/msetediting.h"
 
 #include <functional>
 
@@ -59,9 +60,10 @@ public:
     static void runGeneration(MGeneratorThreadController& controller, const MRegenerateHooks& hooks = {});
     MGenerator* generatorOf(const MQuestion* question) const;
     MQuestion* questionByNumber(int number) const;
-    // Editing (the set's options dialog, shared directions).  Without an asker the sets after it
-    // keep their directions.
-    bool editGenerator(MGenerator* set, const SharedDirectionsAsker& askShared = {});
+    // Editing: the editor holds the set's options with the teacher; each continue makes a new set
+    // after it.  Without an asker the sets after it keep their directions.
+    bool editGenerator(
+        MGenerator* set, const SetOptionsEditor& editor, const SharedDirectionsAsker& askShared = {});
     bool changeDirections(MGenerator* set, const CString& oldDirections, const CString& newDirections,
         const SharedDirectionsAsker& askShared);
     // The question an asker puts to the teacher.

@@ -7,6 +7,8 @@
 #include "foundation/program/mlogfile.h"
 #include "framework/mgenerator.h"
 #include "framework/mpagecontext.h"
+#include "framework/mpagelimits.h"
+#include "framework/mpapersizes.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QCoreApplication>
@@ -203,33 +205,20 @@ bool MDocumentCore::setMargins(const MIntRect& margins)
 
 void MDocumentCore::updatePaperSize()
 {
-    switch (m_pageSize) {
-    case 2:
-        m_paperWidthMm = 215.9;
-        m_paperHeightMm = 279.4;
-        break;
-    case 0:
-        m_paperWidthMm = 210.0;
-        m_paperHeightMm = 297.0;
-        break;
-    case 3:
-        m_paperWidthMm = 215.9;
-        m_paperHeightMm = 355.6;
-        break;
-    default: {
-        // Codes come from files too: one that names no paper is read as Letter.
-        if (m_pageSize < 0 || m_pageSize > int(QPageSize::LastPageSize)
-            || m_pageSize == int(QPageSize::Custom)) {
-            m_paperWidthMm = 215.9;
-            m_paperHeightMm = 279.4;
-            break;
-        }
-        const QSizeF size = QPageSize(QPageSize::PageSizeId(m_pageSize)).size(QPageSize::Millimeter);
-        m_paperWidthMm = size.width();
-        m_paperHeightMm = size.height();
-        break;
+    if (const papersizes::Paper* paper = papersizes::find(m_pageSize)) {
+        m_paperWidthMm = paper->widthMm();
+        m_paperHeightMm = paper->heightMm();
+        return;
     }
+    // Codes come from files too: one that names no paper is read as Letter.
+    if (!pagelimits::isPaperCode(m_pageSize)) {
+        m_paperWidthMm = papersizes::letter.widthMm();
+        m_paperHeightMm = papersizes::letter.heightMm();
+        return;
     }
+    const QSizeF size = QPageSize(QPageSize::PageSizeId(m_pageSize)).size(QPageSize::Millimeter);
+    m_paperWidthMm = size.width();
+    m_paperHeightMm = size.height();
 }
 
 void MDocumentCore::setTightLayout(int on)

@@ -5,7 +5,6 @@
 
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
-#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
@@ -227,9 +226,10 @@ MQuestion* MDocument::questionByNumber(int number) const
     return nullptr;
 }
 
-bool MDocument::editGenerator(MGenerator* set, const SharedDirectionsAsker& askShared)
+bool MDocument::editGenerator(
+    MGenerator* set, const SetOptionsEditor& editor, const SharedDirectionsAsker& askShared)
 {
-    if (!set || dynamic_cast<MReadOnlyGenerator*>(set))
+    if (!set || !editor || dynamic_cast<MReadOnlyGenerator*>(set))
         return false;
     CString label(QCoreApplication::translate("MDocument", "Edit && Continue"));
     MGenerator* current = set;
@@ -241,8 +241,8 @@ bool MDocument::editGenerator(MGenerator* set, const SharedDirectionsAsker& askS
     // the chain is as long as the teacher keeps pressing continue.
     for (;;) {
         const CString oldDirections = current->effectiveDirections();
-        int r = current->edit(1, 1, quantity, label);
-        if (r == 1 || r == MQueryOptions::AddAndContinueResult) {
+        int r = editor(*current, true, true, quantity, label);
+        if (setediting::accepted(r)) {
             if (isNew) {
                 if (m_sets.find(previous)) {
                     insertSetAfter(previous, current);
@@ -263,7 +263,7 @@ bool MDocument::editGenerator(MGenerator* set, const SharedDirectionsAsker& askS
             delete current;
             current = nullptr;
         }
-        if (r != MQueryOptions::AddAndContinueResult || !current)
+        if (r != setediting::AcceptedAndContinue || !current)
             break;
         // Asked before the next dialog, not after the teacher has filled it in.
         if (roomForSets() == 0) {

@@ -2,19 +2,21 @@
 // and safe saving and opening of files.
 #include "document/mdocumentstorage.h"
 
-#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/massignmentcontainer.h"
 #include "document/mdocument.h"
+#include "document/mdocumentcaches.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
 #include "document/mundostate.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
 #include "foundation/program/mprogramversion.h"
 #include "foundation/program/mversion.h"
 #include "framework/mgenerator.h"
+#include "framework/mpapersizes.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -24,7 +26,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -180,12 +185,8 @@ void showReadOnlyNotice()
 {
     if (!(preferences().ShowReadOnlyNotice != 0))
         return;
-    if (readOnlyNoticeHook()) {
+    if (readOnlyNoticeHook())
         readOnlyNoticeHook()();
-        return;
-    }
-    MReadOnlyGeneratorWarningDlg dialog(MGenerator::dialogParent());
-    dialog.exec();
 }
 
 namespace {
@@ -217,6 +218,8 @@ QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
     // Only a payload with the sets is one a save reports on.
     bool& failed = withSets ? m_storeFailed : m_headerStoreFailed;
     failed = false;
+    if (withSets)
+        m_storeFailure.clear();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
@@ -246,11 +249,56 @@ QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
     } catch (const MException& e) {
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Storing EXCEPTION: %s", e.what());
         failed = true;
+        if (withSets)
+            m_storeFailure = storeFailureText(e);
     }
     ar.detachDevice();
     if (withSets)
         m_storedPayloadSize = bytes.size();
     return bytes;
+}
+
+QString MDocumentStorage::storeFailureText(const MException& failure)
+{
+    // What passed a bound, by the bound; any other failure by the store's own words.
+    const auto passed = [](const MException& e) {
+        if (dynamic_cast<const MArchiveTooDeep*>(&e))
+            return trDoc("maths nested inside other maths more deeply than a file keeps");
+        if (dynamic_cast<const MArchiveTooMany*>(&e))
+            return trDoc("a line or a stack of maths of more than %1 items or lines")
+                .arg(archivelimits::maxMathListItems);
+        if (dynamic_cast<const MArchiveMapFull*>(&e))
+            return trDoc("more pieces than a file keeps");
+        return QString::fromUtf8(e.what());
+    };
+    // Each set is stored alone where the payload holds it, so the first to fail is the one.
+    int index = 0;
+    for (ListPosition pos = m_sets.headPosition(); pos; ++index) {
+        auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        QByteArray scratch;
+        QBuffer buffer(&scratch);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        try {
+            ar.writeInt32(1);
+            m_heading.Serialize(ar);
+            MSerializeHelper helper;
+            auto* wrappers = new CObList;
+            helper.putObject("GenericList", wrappers, false, true);
+            wrappers->append(set->toReadOnly());
+            helper.store(ar);
+        } catch (const MException& e) {
+            ar.detachDevice();
+            return trDoc(
+                "Question set %1 (%2) holds %3.  Change or remove it and save again; the file on disk "
+                "was not changed.")
+                .arg(index + 1)
+                .arg(set->description().toQString())
+                .arg(passed(e));
+        }
+        ar.detachDevice();
+    }
+    return trDoc("The assignment holds %1.  The file on disk was not changed.").arg(passed(failure));
 }
 
 QByteArray MDocumentStorage::compressedPayload()
@@ -462,7 +510,9 @@ bool MDocumentStorage::saveToFile(const QString& path, QString* error)
         return false;
     };
     if (m_storeFailed)
-        return fail(trDoc("The assignment could not be written completely; the file was not changed."));
+        return fail(m_storeFailure.isEmpty()
+                ? trDoc("The assignment could not be written completely; the file was not changed.")
+                : trDoc("The assignment could not be written completely.  %1").arg(m_storeFailure));
     // The reader refuses a payload beyond its cap, so such a file would not open again.
     if (m_storedPayloadSize > payloadLimit())
         return fail(trDoc("This assignment takes %1 MB when stored, but a file can hold at most %2 MB.  "
@@ -611,6 +661,153 @@ bool MDocumentStorage::restoreUndoState(const MUndoState& state, std::vector<std
     return true;
 }
 
+namespace {
+
+std::vector<quint64> revisionsOfSet(const MGenerator& set)
+{
+    std::vector<quint64> out;
+    out.reserve(size_t(set.questionCount()));
+    for (int i = 0; i < set.questionCount(); ++i)
+        out.push_back(set.questionAt(i)->contentRevision());
+    return out;
+}
+
+bool numberedAs(const MGenerator& set, qint32 start, const std::vector<MQuestion::Numbering>& numbering)
+{
+    if (set.startNumber() != start || set.questionCount() != int(numbering.size()))
+        return false;
+    for (int q = 0; q < set.questionCount(); ++q)
+        if (set.questionAt(q)->numbering() != numbering[size_t(q)])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndoState& current,
+    const MUndoStateMaker& maker, std::vector<std::vector<quint64>>* revisions)
+{
+    const int count = current.setCount();
+    const int wanted = state.setCount();
+    // Settings, paper and heading lay out every page again: the whole state is as cheap.
+    if (count != setCount() || state.m_header != current.m_header || undoHeaderBytes() != current.m_header
+        || m_headerStoreFailed)
+        return restoreUndoState(state, revisions);
+    std::vector<MGenerator*> live;
+    live.reserve(size_t(count));
+    for (ListPosition pos = m_sets.headPosition(); pos;)
+        live.push_back(static_cast<MGenerator*>(m_sets.nextValue(pos)));
+    // A set whose record both states hold stays as it is, wherever it moved.
+    std::unordered_map<const MUndoState::Record*, std::vector<int>> held;
+    held.reserve(size_t(count));
+    for (int i = count; i-- > 0;)
+        if (const MUndoState::Record* record = current.m_sets[size_t(i)].record.get())
+            held[record].push_back(i);
+    std::vector<int> source(size_t(wanted), -1);
+    std::vector<bool> reused(size_t(count), false);
+    int fresh = 0;
+    for (int j = 0; j < wanted; ++j) {
+        const MUndoState::Set& entry = state.m_sets[size_t(j)];
+        const auto found = entry.record && entry.numbering ? held.find(entry.record.get()) : held.end();
+        if (found == held.end() || found->second.empty()) {
+            ++fresh;
+            continue;
+        }
+        const int i = found->second.back();
+        found->second.pop_back();
+        // An edit that took no step is undone with the whole state, as it always was.
+        if (!maker.holds(*live[size_t(i)], current.m_sets[size_t(i)].record))
+            return restoreUndoState(state, revisions);
+        source[size_t(j)] = i;
+        reused[size_t(i)] = true;
+    }
+    // Decoded in the order they are wanted, before anything changes: one that does not load
+    // leaves the document as it was.
+    CObList made;
+    std::vector<std::vector<quint64>> madeRevisions;
+    madeRevisions.reserve(size_t(fresh));
+    for (int j = 0; j < wanted; ++j) {
+        if (source[size_t(j)] >= 0)
+            continue;
+        if (!state.decodeSets(j, j + 1, made, madeRevisions)) {
+            made.deleteAllElements();
+            return false;
+        }
+    }
+    // The pages change from the first set that is not the same object with the same numbers.
+    int first = std::min(count, wanted);
+    for (int j = 0; j < std::min(count, wanted); ++j) {
+        const MUndoState::Set& entry = state.m_sets[size_t(j)];
+        if (source[size_t(j)] != j || !numberedAs(*live[size_t(j)], entry.startNumber, *entry.numbering)) {
+            first = j;
+            break;
+        }
+    }
+    std::vector<std::vector<quint64>> all;
+    all.reserve(size_t(wanted));
+    const bool blocked = blockSignals(true);
+    const bool shown = answersRevealed();
+    {
+        const MLocalLayoutChange local(*this, first);
+        touchLayoutFrom(first);
+        while (m_sets.count() > first)
+            m_sets.takeLast();
+        for (int i = 0; i < count; ++i) {
+            if (reused[size_t(i)])
+                continue;
+            MGenerator* gone = live[size_t(i)];
+            for (auto it = m_directionsCache.begin(); it != m_directionsCache.end();)
+                it = it->first.first == gone ? m_directionsCache.erase(it) : std::next(it);
+            delete gone;
+        }
+        CObList restored;
+        size_t next = 0;
+        ListPosition pos = m_sets.headPosition();
+        for (int j = 0; j < wanted; ++j) {
+            const MUndoState::Set& entry = state.m_sets[size_t(j)];
+            MGenerator* set = nullptr;
+            if (j < first) {
+                set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+            } else if (source[size_t(j)] >= 0) {
+                set = live[size_t(source[size_t(j)])];
+                m_sets.append(set);
+            } else {
+                CObject* object = made.takeFirst();
+                // A set stored as its read-only wrapper comes back as the set it wraps where it can.
+                if (auto* wrapper = dynamic_cast<MReadOnlyGenerator*>(object)) {
+                    if (MGenerator* source = wrapper->restoreSourceSet()) {
+                        delete wrapper;
+                        object = source;
+                    }
+                }
+                set = static_cast<MGenerator*>(object);
+                set->setAnswersRevealed(shown);
+                m_sets.append(set);
+                restored.append(set);
+            }
+            if (!numberedAs(*set, entry.startNumber, *entry.numbering)) {
+                set->setStoredStartNumber(entry.startNumber);
+                const int numbered = std::min(set->questionCount(), int(entry.numbering->size()));
+                for (int q = 0; q < numbered; ++q)
+                    set->questionAt(q)->setNumbering((*entry.numbering)[size_t(q)]);
+            }
+            if (source[size_t(j)] < 0)
+                all.push_back(std::move(madeRevisions[next++]));
+            else
+                all.push_back(revisionsOfSet(*set));
+        }
+        boundTexts(m_heading, restored);
+        restored.removeAll();
+        setModified(true);
+    }
+    blockSignals(blocked);
+    if (hasReadOnlySets())
+        showReadOnlyNotice();
+    if (revisions)
+        *revisions = std::move(all);
+    return true;
+}
+
 bool MDocumentStorage::undoStateLoads(const MUndoState& state)
 {
     if (!state.setsDecode())
@@ -668,14 +865,6 @@ void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
 
 int legacyPageSizeCode(const MIntPoint& physical)
 {
-    int code = 2;
-    if (qAbs(physical.x - 11905.92) < 72 && qAbs(physical.y - 16837.92) < 72)
-        code = 0;
-    if (physical.x == 12240) {
-        if (physical.y == 15840)
-            code = 2;
-        else if (physical.y == 20160)
-            code = 3;
-    }
-    return code;
+    const papersizes::Paper* paper = papersizes::fromLegacyTwips(physical.x, physical.y);
+    return (paper ? *paper : papersizes::letter).code;
 }

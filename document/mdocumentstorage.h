@@ -2,6 +2,7 @@
 // MDocumentStorage: writing and reading the assignment: the container, the inner payload, the undo
 // and upload forms, files of the older layout, and safe saving and opening of files.
 #include "document/mdocumentpagination.h"
+#include "framework/mpapersizes.h"
 
 #include <QByteArray>
 
@@ -15,6 +16,7 @@ class MMFCDocument;
 class QDateTime;
 class QIODevice;
 class MUndoState;
+class MUndoStateMaker;
 
 // The file a save fills: written whole, then put in the place of the old one by commit.  A
 // QSaveFile by default; tests give one that fails where a full disk does.  Every failure leaves
@@ -36,6 +38,13 @@ public:
 using SaveDestinationFactory = std::function<std::unique_ptr<MSaveDestination>(const QString& path)>;
 // Null gives the QSaveFile.
 void setSaveDestinationFactory(SaveDestinationFactory factory);
+
+// Tells the teacher that a file's read-only sets cannot be regenerated, when the preference allows
+// it, through the hook the shell installs; without one nothing is shown.
+void showReadOnlyNotice();
+void setReadOnlyNoticeHook(std::function<void()> hook);
+
+class MException;
 
 class MDocumentStorage : public MDocumentPagination
 {
@@ -78,6 +87,12 @@ public:
     // The same for a state of the undo history; revisions gets its questions' revisions as they
     // came from the state (what loading changed since has moved them).
     bool restoreUndoState(const MUndoState& state, std::vector<std::vector<quint64>>* revisions = nullptr);
+    // The same, from the state current that maker took of this document last: only the sets whose
+    // records differ between the two are made again, and the pages are laid out again from the
+    // first of them.  What no longer is as current holds it (an edit without a step) makes it
+    // restore the whole state.  revisions gets every set's.
+    bool restoreUndoStateFrom(const MUndoState& state, const MUndoState& current,
+        const MUndoStateMaker& maker, std::vector<std::vector<quint64>>* revisions = nullptr);
     // The state would restore: checked without holding a second assignment.
     bool undoStateLoads(const MUndoState& state);
     // The payload without its sets and the time: what an undo state keeps besides the sets.
@@ -96,13 +111,17 @@ private:
     // only when it loads.
     bool loadPayloadWith(const QByteArray& bytes, bool showMessages, CObList* more);
 
+    // Which set a failed store stopped at and why, for the teacher; empty when not found.
+    QString storeFailureText(const MException& failure);
+
     bool m_storeFailed = false;
+    QString m_storeFailure;
     bool m_headerStoreFailed = false;
     // Bytes of the payload last stored, before compression.
     qint64 m_storedPayloadSize = 0;
 };
 
-// Legacy physical sizes in twips to page codes: A4 within 72 twips, Legal 12240 x 20160, else Letter.
+// Legacy physical sizes in twips to paper codes (papersizes::fromLegacyTwips), else Letter.
 int legacyPageSizeCode(const MIntPoint& physical);
 // The time written as "SaveTime" (tests fix it); null gives the clock.
 void setDocumentSaveClock(std::function<QDateTime()> clock);

@@ -1,14 +1,15 @@
 #include "document/mmfcdocument.h"
 
-#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "document/mdocumentstorage.h"
 #include "document/mheading.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/mgenerator.h"
+#include "framework/mpapersizes.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QBuffer>
@@ -55,7 +56,7 @@ void MMFCDocument::reset()
     const MPreferences& defaults = preferences();
     answersRevealed = 0;
     startNumber = 1;
-    physicalSize.set(12240, 15840);
+    physicalSize.set(papersizes::letterWidthTwips, papersizes::letterHeightTwips);
     desiredMargins = defaults.Margins;
     printableSize.set(physicalSize.x - desiredMargins.right - desiredMargins.left,
         physicalSize.y - desiredMargins.bottom - desiredMargins.top);

@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace {
 
 // A step is taken after every edit and is never saved: speed over size.
@@ -131,10 +133,16 @@ std::unique_ptr<MGenerator> MUndoState::decodeSet(const Set& entry)
 
 bool MUndoState::decodeSets(CObList& out, std::vector<std::vector<quint64>>& revisions) const
 {
+    return decodeSets(0, setCount(), out, revisions);
+}
+
+bool MUndoState::decodeSets(
+    int from, int to, CObList& out, std::vector<std::vector<quint64>>& revisions) const
+{
     CObList made;
     std::vector<std::vector<quint64>> taken;
-    for (const Set& entry : m_sets) {
-        std::unique_ptr<MGenerator> set = decodeSet(entry);
+    for (int i = std::max(from, 0); i < std::min(to, setCount()); ++i) {
+        std::unique_ptr<MGenerator> set = decodeSet(m_sets[size_t(i)]);
         if (!set) {
             made.deleteAllElements();
             return false;
@@ -143,7 +151,8 @@ bool MUndoState::decodeSets(CObList& out, std::vector<std::vector<quint64>>& rev
         made.append(set.release());
     }
     out.appendList(made);
-    revisions = std::move(taken);
+    for (std::vector<quint64>& one : taken)
+        revisions.push_back(std::move(one));
     return true;
 }
 
@@ -251,6 +260,19 @@ void MUndoStateMaker::adopt(const MDocumentCore& document, const std::shared_ptr
         key.record = entry.record;
         key.numbering = entry.numbering;
         m_kept.emplace(set, std::move(key));
+    }
+}
+
+bool MUndoStateMaker::holds(MGenerator& set, const std::shared_ptr<const MUndoState::Record>& record) const
+{
+    const auto kept = m_kept.find(&set);
+    if (!record || kept == m_kept.end() || kept->second.record != record || record->kind != set.runtimeClass()
+        || kept->second.revisions != revisionsOf(set))
+        return false;
+    try {
+        return record->own == set.bytesWithoutQuestions();
+    } catch (const MException&) {
+        return false;
     }
 }
 

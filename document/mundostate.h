@@ -34,6 +34,7 @@ private:
     friend class MUndoStateMaker;
     friend class MDocumentStorage;
 
+public:
     // A set's stored form, and what it was made from: the set's own record without its questions
     // (and without its first number), and its class.
     struct Record
@@ -42,6 +43,8 @@ private:
         QByteArray own;
         const CRuntimeClass* kind = nullptr;
     };
+
+private:
     struct Set
     {
         // Null when the set could not be stored: the state then does not load.
@@ -54,6 +57,8 @@ private:
     // questions' revisions as they came from the records; false, nothing appended, when a record
     // does not load.
     bool decodeSets(CObList& out, std::vector<std::vector<quint64>>& revisions) const;
+    // The same for the sets from index from up to to (not included); revisions are appended too.
+    bool decodeSets(int from, int to, CObList& out, std::vector<std::vector<quint64>>& revisions) const;
     // Every record decodes (one at a time: nothing of them is kept).
     bool setsDecode() const;
     static std::unique_ptr<MGenerator> decodeSet(const Set& entry);
@@ -75,6 +80,8 @@ public:
     void adopt(const MDocumentCore& document, const std::shared_ptr<const MUndoState>& state,
         const std::vector<std::vector<quint64>>& revisions);
     void clear();
+    // The set is as this maker last stored it, into record: nothing changed it since.
+    bool holds(MGenerator& set, const std::shared_ptr<const MUndoState::Record>& record) const;
 
 private:
     struct Kept

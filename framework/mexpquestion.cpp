@@ -20,6 +20,9 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 KELBOR_IMPLEMENT_SERIAL(MExpQuestion, CObject, 1)
 
 namespace {
@@ -104,6 +107,57 @@ template <class T> std::unique_ptr<T> copyOf(const std::unique_ptr<T>& source)
 {
     return source ? std::make_unique<T>(*source) : nullptr;
 }
+
+// The scale that keeps a part of natural width w, starting x twips into the question, within the
+// printable width: nothing a question places may run past the page's edge, whatever column it
+// lands in (no column is wider than the printable area, and a question gets one at least as wide
+// as it measures).
+double fitScale(int x, int w, int printableWidth)
+{
+    if (w <= 0 || qint64(x) + w <= printableWidth)
+        return 1.0;
+    return std::max(0.01, double(printableWidth - x) / w);
+}
+
+int scaled(int length, double scale)
+{
+    return scale == 1.0 ? length : int(std::ceil(length * scale));
+}
+
+MBoxSize scaledBox(const MBoxSize& box, double scale)
+{
+    if (scale == 1.0)
+        return box;
+    const int depth = scaled(box.depth(), scale);
+    return MBoxSize(scaled(box.width(), scale), std::max(depth, scaled(box.height(), scale)), depth);
+}
+
+// Paints at a scale about a fixed point (a part's top-left corner or the left end of its baseline)
+// while it lives.
+class ScaledAbout
+{
+public:
+    ScaledAbout(QPainter* painter, const MIntPoint& at, double scale)
+        : m_painter(scale != 1.0 ? painter : nullptr)
+    {
+        if (!m_painter)
+            return;
+        m_painter->save();
+        m_painter->translate(at.x, at.y);
+        m_painter->scale(scale, scale);
+        m_painter->translate(-at.x, -at.y);
+    }
+    ~ScaledAbout()
+    {
+        if (m_painter)
+            m_painter->restore();
+    }
+    ScaledAbout(const ScaledAbout&) = delete;
+    ScaledAbout& operator=(const ScaledAbout&) = delete;
+
+private:
+    QPainter* m_painter;
+};
 } // namespace
 
 MMathList noneOfTheseList()
@@ -740,10 +794,11 @@ struct MExpQuestion::Box
     bool exporting = false;
     int dpi = 0;
     int areaWidth = 0;
+    int printableWidth = 0;
     QFont font;
 
     QString numberLabel;
-    // The label and the problem, on the first line.
+    // The label and the problem, on the first line, as placed (scaled when wider than the page).
     MBoxSize first;
     int firstY = 0;
     MIntPoint graphAt;
@@ -751,6 +806,17 @@ struct MExpQuestion::Box
     MBoxSize numberLine;
     MIntPoint workAt;
     MIntPoint mcAt;
+    // Each part's scale: 1 unless it would reach past the printable width.
+    double firstScale = 1.0;
+    double graphScale = 1.0;
+    double numberLineScale = 1.0;
+    double workScale = 1.0;
+    double mcScale = 1.0;
+    double stackedScale[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
+    // Where a free-response answer shows when revealed: its baseline's left end and its scale.
+    bool answerShown = false;
+    MIntPoint answerAt;
+    double answerScale = 1.0;
     // The line a free-response answer is placed from, before the first line's depth.
     int answerY = 0;
     // Choices: none, laid out in an arrangement, or one under another.
@@ -764,7 +830,8 @@ struct MExpQuestion::Box
     {
         return revision == q.contentRevision() && numbering == q.numbering() && printNumber == number
             && gridChoices == grid && exporting == (q.m_exporting != 0) && dpi == deviceDpi
-            && areaWidth == choiceAreaWidth() && font == baseFont();
+            && areaWidth == choiceAreaWidth() && printableWidth == currentPageContext().printableSize().x
+            && font == baseFont();
     }
 };
 
@@ -781,6 +848,8 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     box->exporting = m_exporting != 0;
     box->dpi = dpi;
     box->areaWidth = choiceAreaWidth();
+    const int pageWidth = currentPageContext().printableSize().x;
+    box->printableWidth = pageWidth;
     box->font = baseFont();
 
     MIntPoint cur(0, 0);
@@ -795,14 +864,18 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
 
     MIntPoint probe(0, 0);
     const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
-    const MBoxSize first = labelBox.beside(m_problem.draw(painter, probe, 1));
+    const MBoxSize natural = labelBox.beside(m_problem.draw(painter, probe, 1));
+    box->firstScale = fitScale(0, natural.width(), pageWidth);
+    const MBoxSize first = scaledBox(natural, box->firstScale);
     box->first = first;
     cur.y = -first.ascent();
     box->firstY = cur.y;
     right = qMax(right, first.width());
 
     if (format == FreeResponse && m_graph) {
-        const MIntPoint size = layoutClamp(m_graph->paintGraph(painter, MIntPoint(0, 0), true));
+        MIntPoint size = layoutClamp(m_graph->paintGraph(painter, MIntPoint(0, 0), true));
+        box->graphScale = fitScale(200, size.x, pageWidth);
+        size = MIntPoint(scaled(size.x, box->graphScale), scaled(size.y, box->graphScale));
         box->graphAt = MIntPoint(200, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
         right = qMax(right, size.x);
@@ -810,7 +883,9 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
 
     if (format == FreeResponse && m_numberLine) {
         MIntPoint probeLine(0, 0);
-        const MBoxSize line = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
+        const MBoxSize naturalLine = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
+        box->numberLineScale = fitScale(200, naturalLine.width(), pageWidth);
+        const MBoxSize line = scaledBox(naturalLine, box->numberLineScale);
         // The number line draws from its baseline; its top goes where the gap ends.
         box->numberLine = line;
         box->numberLineAt = MIntPoint(200, cur.y - first.depth() - 240 - line.ascent());
@@ -819,14 +894,18 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     }
 
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
-        const MIntPoint size = layoutClamp(combinedFigure(*m_workShape, m_answerShape.get())->size());
+        MIntPoint size = layoutClamp(combinedFigure(*m_workShape, m_answerShape.get())->size());
+        box->workScale = fitScale(kFigureIndent, size.x, pageWidth);
+        size = MIntPoint(scaled(size.x, box->workScale), scaled(size.y, box->workScale));
         box->workAt = MIntPoint(kFigureIndent, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
         right = qMax(right, size.x);
     }
 
     if (format == MultipleChoice && m_mcShape) {
-        const MIntPoint size = layoutClamp(m_mcShape->size());
+        MIntPoint size = layoutClamp(m_mcShape->size());
+        box->mcScale = fitScale(kFigureIndent, size.x, pageWidth);
+        size = MIntPoint(scaled(size.x, box->mcScale), scaled(size.y, box->mcScale));
         box->mcAt = MIntPoint(kFigureIndent, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
         right = qMax(right, size.x);
@@ -857,11 +936,50 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
             box->choices = Box::Stacked;
             box->stackedX = startX;
             for (int i = 0; i < choicesShown(); ++i) {
-                const MBoxSize b = choiceBox(painter, i);
+                const MBoxSize natural = choiceBox(painter, i);
+                box->stackedScale[i] = fitScale(startX, natural.width(), pageWidth);
+                const MBoxSize b = scaledBox(natural, box->stackedScale[i]);
                 cur.y -= b.ascent();
                 box->stackedY[i] = cur.y;
                 cur.y -= b.depth() + kLineGap;
                 right = qMax(right, startX + b.width());
+            }
+        }
+    }
+
+    if (format == FreeResponse && isNumbered() && !(m_graph && correctChoiceGraph())
+        && !(m_numberLine && correctChoiceNumberLine())
+        && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
+        box->answerShown = true;
+        const MMathList answer = shownAnswer();
+        MIntPoint probeAnswer(0, 0);
+        const MBoxSize answerBox = answer.draw(painter, probeAnswer, 1);
+        // Not part of what the question measures, the answer keeps within it: the column the
+        // question lands in is that wide and no wider.
+        const int limit = std::min(qMax(right + kExtraWidth, choiceAreaWidth()), pageWidth);
+        const int lineY = box->answerY;
+        if (space() > answerBox.height()) {
+            box->answerScale = fitScale(3 * a, answerBox.width(), limit);
+            box->answerAt = MIntPoint(3 * a,
+                lineY - qMin((space() - answerBox.height()) / 3, a) - first.depth()
+                    - scaled(answerBox.ascent(), box->answerScale));
+        } else {
+            const int besideX = first.width() + a;
+            const double beside = fitScale(besideX, answerBox.width(), limit);
+            // Smaller than this after the problem, it goes under the problem instead.
+            constexpr double kLeastBeside = 0.75;
+            if (beside >= kLeastBeside) {
+                box->answerScale = beside;
+                box->answerAt = MIntPoint(besideX, lineY);
+            } else {
+                // The question keeps the room whether its answer shows or not, so the answers in
+                // context fall on the student's pages.
+                box->answerScale = fitScale(3 * a, answerBox.width(), limit);
+                box->answerAt
+                    = MIntPoint(3 * a, lineY - first.depth() - scaled(answerBox.ascent(), box->answerScale));
+                const int needed = scaled(answerBox.height(), box->answerScale) + a;
+                if (needed > space())
+                    cur.y -= needed - space();
             }
         }
     }
@@ -876,17 +994,17 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
 {
     const int x0 = origin.x;
     const int y0 = origin.y;
-    const int a = mathAxisHeight(baseFont());
     const int format = answerFormat();
-    const MBoxSize& first = box.first;
     {
         MIntPoint at(x0, y0 + box.firstY);
+        const ScaledAbout fit(painter, at, box.firstScale);
         textBox(painter, box.numberLabel, at, false);
         m_problem.draw(painter, at, 0);
     }
 
     if (format == FreeResponse && m_graph) {
         const MIntPoint at(x0 + box.graphAt.x, y0 + box.graphAt.y);
+        const ScaledAbout fit(painter, at, box.graphScale);
         const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
         if (choiceGraph || (answersRevealed() && m_answerGraph)) {
             MGraph shown(*m_graph);
@@ -905,7 +1023,10 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
             MLineGraph shown(*m_numberLine);
             shown.appendIntervalsFrom(*choiceLine);
             shown.setColourMode(MLineGraph::AnswerIntervals);
-            shown.draw(painter, at, 0);
+            {
+                const ScaledAbout fit(painter, at, box.numberLineScale);
+                shown.draw(painter, at, 0);
+            }
             // The graph alone does not say the solution ("No solution." draws nothing at all): the
             // written answer goes under it, in the question's space.
             const MMathList writing = correctChoiceWriting();
@@ -914,18 +1035,23 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
                 const MBoxSize label = writing.draw(painter, probeLabel, 1);
                 const QPen saved = painter->pen();
                 painter->setPen(QColor(255, 10, 10));
-                MIntPoint labelAt(
-                    x0 + 200, at.y - box.numberLine.depth() - kNumberLineLabelGap - label.ascent());
+                const double labelScale
+                    = fitScale(200, label.width(), std::min(box.size.x, box.printableWidth));
+                MIntPoint labelAt(x0 + 200,
+                    at.y - box.numberLine.depth() - kNumberLineLabelGap - scaled(label.ascent(), labelScale));
+                const ScaledAbout fit(painter, labelAt, labelScale);
                 writing.draw(painter, labelAt, 0);
                 painter->setPen(saved);
             }
         } else {
+            const ScaledAbout fit(painter, at, box.numberLineScale);
             m_numberLine->draw(painter, at, 0);
         }
     }
 
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
         const MIntPoint p(x0 + box.workAt.x, y0 + box.workAt.y);
+        const ScaledAbout fit(painter, p, box.workScale);
         if (answersRevealed()) {
             combinedFigure(*m_workShape, m_answerShape.get())->paintAt(painter, &p, false);
         } else {
@@ -945,25 +1071,19 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
 
     if (format == MultipleChoice && m_mcShape) {
         const MIntPoint p(x0 + box.mcAt.x, y0 + box.mcAt.y);
+        const ScaledAbout fit(painter, p, box.mcScale);
         m_mcShape->paintAt(painter, &p, false);
     }
 
-    if (format == FreeResponse && answersRevealed() && isNumbered() && !(m_graph && correctChoiceGraph())
-        && !(m_numberLine && correctChoiceNumberLine())
-        && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
+    if (answersRevealed() && box.answerShown) {
         const MMathList answer = shownAnswer();
-        MIntPoint at(0, 0);
-        const MBoxSize answerBox = answer.draw(painter, at, 1);
         const QPen saved = painter->pen();
         painter->setPen(QColor(255, 10, 10));
-        const int lineY = y0 + box.answerY;
-        if (space() > answerBox.height()) {
-            at = MIntPoint(x0 + 3 * a,
-                lineY - qMin((space() - answerBox.height()) / 3, a) - first.depth() - answerBox.ascent());
-        } else {
-            at = MIntPoint(x0 + first.width() + a, lineY);
+        MIntPoint at(x0 + box.answerAt.x, y0 + box.answerAt.y);
+        {
+            const ScaledAbout fit(painter, at, box.answerScale);
+            answer.draw(painter, at, 0);
         }
-        answer.draw(painter, at, 0);
         painter->setPen(saved);
     }
 
@@ -971,8 +1091,11 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
         for (int i = 0; i < choicesShown(); ++i)
             drawChoice(painter, i, x0 + box.arrangement.x[i], y0 + box.arrangement.y[i]);
     } else if (box.choices == Box::Stacked) {
-        for (int i = 0; i < choicesShown(); ++i)
-            drawChoice(painter, i, x0 + box.stackedX, y0 + box.stackedY[i]);
+        for (int i = 0; i < choicesShown(); ++i) {
+            const MIntPoint at(x0 + box.stackedX, y0 + box.stackedY[i]);
+            const ScaledAbout fit(painter, at, box.stackedScale[i]);
+            drawChoice(painter, i, at.x, at.y);
+        }
     }
 }
 
@@ -1015,12 +1138,16 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
         answer = !m_specialAnswer.isEmpty() && m_mcShape ? &m_specialAnswer : &m_choices[m_correctIndex];
     }
     MIntPoint probe(0, 0);
-    MBoxSize box = textBox(painter, text, probe, true);
+    MBoxSize natural = textBox(painter, text, probe, true);
     if (answer)
-        box.extendBeside(answer->draw(painter, probe, 1));
+        natural.extendBeside(answer->draw(painter, probe, 1));
+    // An entry wider than the page (a chart beside a long label) is made to fit it.
+    const double scale = fitScale(0, natural.width(), currentPageContext().printableSize().x);
+    const MBoxSize box = scaledBox(natural, scale);
     p.y = y0 - box.ascent();
     if (!measureOnly) {
         MIntPoint at = p;
+        const ScaledAbout fit(painter, p, scale);
         textBox(painter, text, at, false);
         if (answer)
             answer->draw(painter, at, 0);

@@ -7,7 +7,6 @@
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
-#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mdividorecord.h"
 #include "framework/mexpquestion.h"
@@ -559,6 +558,12 @@ void MGenerator::setCustomDirections(const CString& text, bool use)
     m_useCustomDirections = use ? 1 : 0;
 }
 
+void MGenerator::restoreTexts(const TextsSnapshot& texts)
+{
+    m_description = texts.description;
+    m_directions = texts.directions;
+}
+
 // ---- Set-wide settings ----
 
 void MGenerator::setAnswersRevealed(bool revealed)
@@ -777,40 +782,6 @@ int MGenerator::depthInAssignment()
         own = CArchive::maxThreadObjectDepth + 1;
     }
     return kLevelsAboveInAssignment + own;
-}
-
-// ---- Editing ----
-
-int MGenerator::edit(int editing, int showContinue, int quantity, const CString& continueText)
-{
-    CString buttonText = continueText;
-    if (continueText.equals("Add && Continue"))
-        buttonText = CString(QCoreApplication::translate("MGenerator", "Add && Continue"));
-    MQueryOptions* dialog = optionsDialog();
-    if (!dialog)
-        return 0;
-    const CString savedDescription = m_description;
-    const CString savedDirections = m_directions;
-    dialog->setCustomDirections(m_customDirections, m_useCustomDirections);
-    settingsToDialog();
-    dialog->setQuantity(quantity < 0 ? questionCount() : quantity);
-    dialog->setAddAndContinue(showContinue, buttonText);
-    const int result = dialog->exec();
-    if ((result == QDialog::Accepted || result == MQueryOptions::AddAndContinueResult)
-        && dialog->quantity() > 0) {
-        m_customDirections = dialog->customDirections();
-        m_useCustomDirections = dialog->customDirectionsUsed();
-        dialogToSettings();
-        MRegenerateThreadController controller(editing == 0 ? 1 : 0);
-        controller.addJob(this, dialog->quantity());
-        MGenerateProgress progress(&controller, dialogParent(), true);
-        progress.exec();
-        return result;
-    }
-    settingsToDialog();
-    m_description = savedDescription;
-    m_directions = savedDirections;
-    return 0;
 }
 
 // ---- Title case ----

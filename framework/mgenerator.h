@@ -47,8 +47,6 @@ public:
     virtual void setAnswerFormat(int format);
     // FormatNotSet for an empty set, the questions' common format, else MixedFormats.
     virtual int answerFormat() const;
-    // Runs the options dialog and regenerates; 1, MQueryOptions::AddAndContinueResult or 0.
-    virtual int edit(int editing, int showContinue, int quantity, const CString& continueText);
     virtual void invalidateLayout();
     // A new question from the set's current option members; owned by the caller.
     virtual MQuestion* generateQuestion() = 0;
@@ -113,6 +111,15 @@ public:
     const CString& customDirections() const { return m_customDirections; }
     bool usesCustomDirections() const { return m_useCustomDirections != 0; }
     void setCustomDirections(const CString& text, bool use);
+    // The texts an options dialog may change while the teacher is still deciding: a cancelled
+    // dialog puts them back.
+    struct TextsSnapshot
+    {
+        CString description;
+        CString directions;
+    };
+    TextsSnapshot textsSnapshot() const { return {m_description, m_directions}; }
+    void restoreTexts(const TextsSnapshot& texts);
 
     // ---- Set-wide settings ----
     bool answersRevealed() const { return m_answersRevealed != 0; }

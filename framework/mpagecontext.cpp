@@ -1,4 +1,5 @@
 #include "framework/mpagecontext.h"
+#include "framework/mpapersizes.h"
 
 #include <atomic>
 
@@ -8,7 +9,8 @@ namespace {
 // Letter, one-inch margins, one column.
 const MFixedPageContext& standInContext()
 {
-    static const MFixedPageContext context(1, MIntPoint(12240 - 2880, 15840 - 2880));
+    static const MFixedPageContext context(
+        1, MIntPoint(papersizes::letterWidthTwips - 2880, papersizes::letterHeightTwips - 2880));
     return context;
 }
 

@@ -3,6 +3,7 @@
 // preferences or the dialogs.  Lengths in twips, texts in UTF-8 bytes.
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/painting/mintrect.h"
+#include "framework/mpapersizes.h"
 
 #include <QPageSize>
 #include <QSizeF>
@@ -25,8 +26,9 @@ inline bool isPaperCode(int code)
 // no paper is Letter.
 inline MIntPoint paperTwips(int code, int orientation)
 {
-    const QSizeF mm = QPageSize(QPageSize::PageSizeId(isPaperCode(code) ? code : int(QPageSize::Letter)))
-                          .size(QPageSize::Millimeter);
+    const papersizes::Paper* paper = papersizes::find(isPaperCode(code) ? code : papersizes::letter.code);
+    const QSizeF mm = paper ? QSizeF(paper->widthMm(), paper->heightMm())
+                            : QPageSize(QPageSize::PageSizeId(code)).size(QPageSize::Millimeter);
     const int w = roundToInt(mm.width() * 1440.0 / 25.4);
     const int h = roundToInt(mm.height() * 1440.0 / 25.4);
     return orientation == 1 ? MIntPoint(h, w) : MIntPoint(w, h);

@@ -42,7 +42,7 @@ public:
     int SortBy = 0;
     int UseHttps = 0;
     int LargeToolbarIcons = 0;
-    // A QPageSize::PageSizeId: 2 Letter, 0 A4, 3 Legal.
+    // A paper code (framework/mpapersizes.h).
     int DefaultPageSize = 0;
     int DefaultPageOrientation = 0;
     // Left, top, right, bottom in twips.

@@ -2,7 +2,6 @@
 // MReadOnlyGenerator: a set that keeps its questions but cannot make new ones.  It is the stored
 // form of every set (holding the source set's own record, class name, description and settings)
 // and the form in which sets this program cannot turn back stay in an assignment.
-#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 
 #include <QByteArray>
@@ -51,13 +50,6 @@ private:
     std::unique_ptr<QBuffer> m_sourceOptions;
     CString m_sourceClass;
     QByteArray m_settingsBytes;
-};
-
-class MReadOnlyGeneratorDlg : public MQueryOptions
-{
-    Q_OBJECT
-public:
-    explicit MReadOnlyGeneratorDlg(QWidget* parent = nullptr);
 };
 
 // This edition's display name: "Duveri Raz-Iduzedo".

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextCodec>
+
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +207,139 @@ MSettingsFile::Value unescapedValue(const QByteArray& data, int from, int to)
     return value;
 }
 
+// How the toolkit writes a key within its section: letters, digits and "_-." as they are, the
+// group separator as a backslash, every other character as %XX or %UXXXX.
+void appendEscapedKey(QByteArray& out, const QString& key)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (const QChar c : key) {
+        const ushort ch = c.unicode();
+        if (ch == '/')
+            out += '\\';
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
+            || ch == '-' || ch == '.')
+            out += char(ch);
+        else if (ch <= 0xFF) {
+            out += '%';
+            out += digits[ch >> 4];
+            out += digits[ch & 15];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += digits[(ch >> shift) & 15];
+        }
+    }
+}
+
+// "\x" and the code in lower-case hex without leading zeros, as the toolkit writes it.
+void appendHexEscape(QByteArray& out, ushort ch)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += '\\';
+    out += 'x';
+    int shift = 12;
+    while (shift > 0 && ((ch >> shift) & 15) == 0)
+        shift -= 4;
+    for (; shift >= 0; shift -= 4)
+        out += digits[(ch >> shift) & 15];
+}
+
+bool isHexDigit(ushort ch)
+{
+    return ch < 0x80 && hexValue(char(ch)) >= 0;
+}
+
+// How the toolkit writes a value: C escapes for control characters, quotes and backslashes, \x
+// for every character past ASCII (and for a hex digit right after one, which it would extend),
+// the whole in double quotes when it holds ";,=" or starts or ends with a blank.
+void appendEscapedValue(QByteArray& out, const QString& text)
+{
+    const int startPos = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar c : text) {
+        const ushort ch = c.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfDigit && isHexDigit(ch)) {
+            appendHexEscape(out, ch);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (ch) {
+        case '\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1F || ch >= 0x7F) {
+                appendHexEscape(out, ch);
+                escapeNextIfDigit = true;
+            } else
+                out += char(ch);
+        }
+    }
+    if (needsQuotes
+        || (startPos < out.size() && (out.at(startPos) == ' ' || out.at(out.size() - 1) == ' '))) {
+        out.insert(startPos, '"');
+        out += '"';
+    }
+}
+
+QByteArray writtenValue(const MSettingsFile::Value& value)
+{
+    QByteArray out;
+    if (!value.isList) {
+        appendEscapedValue(out, value.text);
+        return out;
+    }
+    for (int i = 0; i < value.items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        appendEscapedValue(out, value.items.at(i));
+    }
+    return out;
+}
+
+// The toolkit ends its lines so on Windows; the budget counts them so everywhere a file is written.
+constexpr int eolBytes =
+#ifdef Q_OS_WIN
+    2;
+#else
+    1;
+#endif
+
+int lineCount(const QByteArray& bytes)
+{
+    return qMax(bytes.count('\n'), bytes.count('\r'));
+}
+
 bool hasStoredObject(const MSettingsFile::Value& value)
 {
     if (!value.isList)
@@ -224,7 +360,6 @@ QStringList MSettingsFile::mendBeforeReading(const QString& path, QString* error
         return {};
     const QByteArray bytes = file.read(largestFileBytes + 1);
     file.close();
-    const auto lineCount = [](const QByteArray& b) { return qMax(b.count('\n'), b.count('\r')); };
     // UTF-16 by its mark, or by the zero bytes every ASCII character brings.
     const bool littleEndian
         = bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes.at(0) != 0 && bytes.at(1) == 0);
@@ -242,35 +377,188 @@ QStringList MSettingsFile::mendBeforeReading(const QString& path, QString* error
             "are used")
                     .arg(QDir::toNativeSeparators(asidePath(path)))};
     }
-    if (!littleEndian && !bigEndian)
-        return {};
-    QTextCodec* codec = QTextCodec::codecForName(littleEndian ? "UTF-16LE" : "UTF-16BE");
-    QString text = codec->toUnicode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QStringList notices;
+    QByteArray own = bytes;
+    if (littleEndian || bigEndian) {
+        QString text = QTextCodec::codecForName(littleEndian ? "UTF-16LE" : "UTF-16BE")->toUnicode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        own = ownForm(text);
+        notices.append(QCoreApplication::translate("MPreferences",
+            "The settings file was saved as UTF-16; it was written again in the program's own form"));
+    } else {
+        // UTF-8 from an editor, with or without its mark; the program itself writes only ASCII, so
+        // bytes past it that do not make UTF-8 are Latin-1 and stay.
+        const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+        const QByteArray body = marked ? bytes.mid(3) : bytes;
+        const bool pastAscii
+            = std::any_of(body.cbegin(), body.cend(), [](char c) { return uchar(c) >= 0x80; });
+        if (pastAscii) {
+            QTextCodec::ConverterState state;
+            const QString text
+                = QTextCodec::codecForName("UTF-8")->toUnicode(body.constData(), body.size(), &state);
+            if (state.invalidChars == 0 && state.remainingChars == 0)
+                own = ownForm(text);
+        } else if (marked)
+            own = body;
+    }
+    MSettingsFile parsed;
+    parsed.readBytes(own);
+    const Written written = parsed.writtenSize();
+    // A file rewritten here must meet the limits as it is written, before the toolkit ever writes it.
+    const bool rewritten = own != bytes;
+    if (written.bytes > keptFileBytes || written.lines > keptLines
+        || (rewritten && (own.size() > keptFileBytes || lineCount(own) > keptLines))) {
+        QStringList removed;
+        own = parsed.trimmedTo(trimmedFileBytes, trimmedLines, &removed);
+        if (!removed.isEmpty()) {
+            QFile::remove(asidePath(path));
+            if (!QFile::copy(path, asidePath(path))) {
+                if (error)
+                    *error
+                        = QCoreApplication::translate("MPreferences", "%1 could not be kept whole at %2")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(asidePath(path)));
+                return notices;
+            }
+            notices.append(QCoreApplication::translate("MPreferences",
+                "The settings file held more than the program keeps; %n of its largest settings were taken "
+                "out (%1), and the whole file was kept at %2",
+                nullptr, removed.size())
+                               .arg(removed.mid(0, 5).join(QStringLiteral(", "))
+                                       + (removed.size() > 5 ? QStringLiteral(", …") : QString()),
+                                   QDir::toNativeSeparators(asidePath(path))));
+        }
+    }
+    if (own == bytes)
+        return notices;
     QSaveFile out(path);
-    const QByteArray utf8 = text.toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(utf8) != utf8.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(own) != own.size() || !out.commit()) {
         if (error)
             *error = out.errorString();
         return {};
     }
-    return {QCoreApplication::translate(
-        "MPreferences", "The settings file was saved as UTF-16; it was written again as UTF-8")};
+    return notices;
 }
+
+QByteArray MSettingsFile::ownForm(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    const auto appendKeyPart = [&out, &utf8](int from, int to) {
+        for (const QChar c : QString::fromUtf8(utf8.constData() + from, to - from)) {
+            if (c.unicode() < 0x80)
+                out += char(c.unicode());
+            else
+                appendEscapedKey(out, QString(c));
+        }
+    };
+    const auto appendValuePart = [&out, &utf8](int from, int to) {
+        bool escapeNextIfDigit = false;
+        for (const QChar c : QString::fromUtf8(utf8.constData() + from, to - from)) {
+            const ushort ch = c.unicode();
+            if (ch >= 0x80 || (escapeNextIfDigit && isHexDigit(ch))) {
+                appendHexEscape(out, ch);
+                escapeNextIfDigit = true;
+            } else {
+                out += char(ch);
+                escapeNextIfDigit = false;
+            }
+        }
+    };
+    int pos = 0;
+    int copied = 0;
+    int start = 0;
+    int end = 0;
+    int equals = -1;
+    while (nextLine(utf8, pos, start, end, equals)) {
+        // Between lines: blanks and comments, which no reader reads.
+        out.append(utf8.constData() + copied, start - copied);
+        if (utf8.at(start) == '[' || equals < 0)
+            appendKeyPart(start, end);
+        else {
+            appendKeyPart(start, equals);
+            out += '=';
+            appendValuePart(equals + 1, end);
+        }
+        copied = end;
+    }
+    out.append(utf8.constData() + copied, utf8.size() - copied);
+    return out;
+}
+
+namespace {
+
+struct Section
+{
+    QString name;
+    QStringList keys;
+};
+
+// The keys by section in the order they first come, as the toolkit writes them: the first part of
+// a key names its section, and keys without one are the general part.
+QList<Section> sectionsOf(const QStringList& keys)
+{
+    QList<Section> sections;
+    QHash<QString, int> index;
+    for (const QString& key : keys) {
+        const int slash = key.indexOf(QLatin1Char('/'));
+        const QString name = slash < 0 ? QString() : key.left(slash);
+        auto found = index.constFind(name);
+        if (found == index.cend()) {
+            found = index.insert(name, sections.size());
+            sections.append({name, {}});
+        }
+        sections[found.value()].keys.append(key);
+    }
+    return sections;
+}
+
+QByteArray sectionHeader(const QString& name)
+{
+    QByteArray out("[");
+    if (name.isEmpty())
+        out += "General";
+    else
+        appendEscapedKey(out, name);
+    out += "]\n";
+    return out;
+}
+
+QByteArray keyLine(const QString& key, const MSettingsFile::Value& value)
+{
+    const int slash = key.indexOf(QLatin1Char('/'));
+    QByteArray out;
+    appendEscapedKey(out, slash < 0 ? key : key.mid(slash + 1));
+    out += '=';
+    out += writtenValue(value);
+    out += '\n';
+    return out;
+}
+
+} // namespace
 
 bool MSettingsFile::read(const QString& path)
 {
     m_path = path;
-    m_bytes.clear();
+    QFile file(path);
+    if (!file.exists()) {
+        readBytes(QByteArray());
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        readBytes(QByteArray());
+        return false;
+    }
+    readBytes(file.read(largestFileBytes + 1));
+    return true;
+}
+
+void MSettingsFile::readBytes(const QByteArray& bytes)
+{
+    m_bytes = bytes;
     m_values.clear();
     m_lines.clear();
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_bytes = file.read(largestFileBytes + 1);
     QString group;
     // A mark an editor put in front of UTF-8 text is no part of the first line.
     int pos = m_bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -300,7 +588,97 @@ bool MSettingsFile::read(const QString& path)
         m_lines.append({key, start, end, hasStoredObject(value)});
         m_values.insert(key, value);
     }
-    return true;
+}
+
+QStringList MSettingsFile::keysInOrder() const
+{
+    QStringList keys;
+    QSet<QString> seen;
+    for (const Line& line : m_lines) {
+        if (!seen.contains(line.key)) {
+            seen.insert(line.key);
+            keys.append(line.key);
+        }
+    }
+    return keys;
+}
+
+MSettingsFile::Written MSettingsFile::writtenSize() const
+{
+    Written written;
+    for (const Section& section : sectionsOf(keysInOrder())) {
+        written.bytes += sectionHeader(section.name).size() + 2 * eolBytes - 1;
+        written.lines += 2;
+        for (const QString& key : section.keys) {
+            written.bytes += keyLine(key, m_values.value(key)).size() + eolBytes - 1;
+            ++written.lines;
+        }
+    }
+    return written;
+}
+
+QByteArray MSettingsFile::trimmedTo(qint64 bytes, qint64 lines, QStringList* removed) const
+{
+    const QStringList keys = keysInOrder();
+    const QList<Section> sections = sectionsOf(keys);
+    QHash<QString, QByteArray> written;
+    QHash<QString, int> sectionKeys;
+    qint64 totalBytes = 0;
+    qint64 totalLines = 0;
+    for (const Section& section : sections) {
+        totalBytes += sectionHeader(section.name).size() + 2 * eolBytes - 1;
+        totalLines += 2;
+        sectionKeys.insert(section.name, section.keys.size());
+        for (const QString& key : section.keys) {
+            const QByteArray line = keyLine(key, m_values.value(key));
+            totalBytes += line.size() + eolBytes - 1;
+            ++totalLines;
+            written.insert(key, line);
+        }
+    }
+    // Past the bytes the largest go first, the fewest settings; past the lines, where every one
+    // costs a line, the last in the file go first.
+    QList<int> order;
+    for (int i = 0; i < keys.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int sa = written.value(keys.at(a)).size();
+        const int sb = written.value(keys.at(b)).size();
+        return sa != sb ? sa > sb : a > b;
+    });
+    QSet<QString> gone;
+    const auto remove = [&](const QString& key) {
+        if (gone.contains(key))
+            return;
+        gone.insert(key);
+        if (removed)
+            removed->append(key);
+        totalBytes -= written.value(key).size() + eolBytes - 1;
+        --totalLines;
+        const int slash = key.indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : key.left(slash);
+        if (--sectionKeys[section] == 0) {
+            totalBytes -= sectionHeader(section).size() + 2 * eolBytes - 1;
+            totalLines -= 2;
+        }
+    };
+    for (int n = 0; n < order.size() && totalBytes > bytes; ++n)
+        remove(keys.at(order.at(n)));
+    for (int i = keys.size() - 1; i >= 0 && totalLines > lines; --i)
+        remove(keys.at(i));
+    QByteArray out;
+    for (const Section& section : sections) {
+        if (sectionKeys.value(section.name) == 0)
+            continue;
+        if (!out.isEmpty())
+            out += '\n';
+        out += sectionHeader(section.name);
+        for (const QString& key : section.keys) {
+            if (!gone.contains(key))
+                out += written.value(key);
+        }
+    }
+    return out;
 }
 
 const MSettingsFile::Value* MSettingsFile::value(const QString& key) const

@@ -1,5 +1,6 @@
 #include "preferences/mpreferencepageheading.h"
 
+#include "framework/dialogs/mtextlimit.h"
 #include "framework/mpreferences.h"
 
 #include <QCheckBox>
@@ -19,11 +20,13 @@ MPreferencePageHeading::MPreferencePageHeading(MPreferences* prefs, QWidget* par
     m_subtitle = new QLineEdit(this);
     m_subtitle->setObjectName(QStringLiteral("subtitleLineEdit"));
     m_subtitle->setMinimumWidth(250);
+    textlimit::limitLineEdit(m_subtitle);
     titles->addWidget(m_subtitle, 0, 1);
     titles->addWidget(new QLabel(tr("Default title 2:"), this), 1, 0);
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("titleLineEdit"));
     m_title->setMinimumWidth(250);
+    textlimit::limitLineEdit(m_title);
     titles->addWidget(m_title, 1, 1);
     layout->addLayout(titles);
     layout->addSpacing(20);
@@ -38,6 +41,7 @@ MPreferencePageHeading::MPreferencePageHeading(MPreferences* prefs, QWidget* par
               line.edit = new QLineEdit(this);
               line.edit->setObjectName(QLatin1String(edit));
               line.edit->setMinimumWidth(100);
+              textlimit::limitLineEdit(line.edit);
               lines->addWidget(line.edit, row, 1);
           };
     addLine(m_name, 0, tr("Show name line && label it"), "showNameLine", "nameLineEdit");

@@ -1,6 +1,7 @@
 #include "preferences/mpreferencepagemargins.h"
 
 #include "framework/mpagelimits.h"
+#include "framework/mpapersizes.h"
 #include "framework/mpreferences.h"
 
 #include <QComboBox>
@@ -11,10 +12,10 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 const char* const kUnitsKey = "Defaults/MarginUnits";
-// Paper items in the box, as Qt's page-size codes.
-const int kPaperCodes[] = {2, 0, 3};
 
 QDoubleSpinBox* marginBox(QWidget* parent, const char* name)
 {
@@ -39,7 +40,8 @@ MPreferencePageMargins::MPreferencePageMargins(MPreferences* prefs, QWidget* par
     m_paperSize = new QComboBox(paperGroup);
     m_paperSize->setObjectName(QStringLiteral("paperSize"));
     m_paperSize->setMinimumWidth(125);
-    m_paperSize->addItems({tr("Letter (8.5\" - 11\")"), tr("A4 (210mm - 297mm)"), tr("Legal")});
+    for (const papersizes::Paper& paper : papersizes::offered)
+        m_paperSize->addItem(tr(paper.name));
     paperGrid->addWidget(m_paperSize, 0, 1);
     paperGrid->addWidget(new QLabel(tr("Page Orientation:"), paperGroup), 1, 0);
     m_pageOrientation = new QComboBox(paperGroup);
@@ -113,8 +115,8 @@ void MPreferencePageMargins::updateControls()
         const QSignalBlocker block(box);
         box->setValue(twips / f);
     }
-    for (int i = 0; i < 3; ++i) {
-        if (kPaperCodes[i] == prefs().DefaultPageSize) {
+    for (int i = 0; i < int(std::size(papersizes::offered)); ++i) {
+        if (papersizes::offered[i].code == prefs().DefaultPageSize) {
             const QSignalBlocker block(m_paperSize);
             m_paperSize->setCurrentIndex(i);
         }
@@ -158,8 +160,8 @@ void MPreferencePageMargins::on_unitsCombo_currentIndexChanged(const QString&)
 
 void MPreferencePageMargins::on_paperSize_currentIndexChanged(int index)
 {
-    if (index >= 0 && index < 3)
-        prefs().DefaultPageSize = kPaperCodes[index];
+    if (index >= 0 && index < int(std::size(papersizes::offered)))
+        prefs().DefaultPageSize = papersizes::offered[index].code;
 }
 
 void MPreferencePageMargins::on_pageOrientation_currentIndexChanged(int index)

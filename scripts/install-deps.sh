@@ -7,12 +7,15 @@ cd "$(dirname "$0")/.."
 PROGRAM_ONLY=0
 [[ "${1:-}" == --program ]] && PROGRAM_ONLY=1
 
-# The program's build, its fonts, and a virtual X server for a machine without a display.
+# The program's build, its fonts, and a virtual X server for a machine without a display; xdg-open,
+# which opens the help pages and hands an update package to the desktop's software installer; and
+# dpkg-shlibdeps, which names the libraries of the program's package (scripts/package.sh).
 PACKAGES=(
   cmake ninja-build g++ pkg-config mold xvfb xauth
   qtbase5-dev libqt5svg5-dev qttools5-dev-tools qtkeychain-qt5-dev
   zlib1g-dev libssl-dev
   fontconfig fonts-liberation2 fonts-urw-base35
+  xdg-utils dpkg-dev
 )
 if ((!PROGRAM_ONLY)); then
   # The tests: sanitizers and the formatter, the test frameworks, and the outside checkers.
@@ -22,6 +25,7 @@ if ((!PROGRAM_ONLY)); then
     poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy python3-numpy python3-scipy
     librsvg2-bin libxml2-utils gzip openssl
     nodejs npm
+    lintian desktop-file-utils appstream shared-mime-info
   )
 fi
 

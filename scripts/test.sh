@@ -17,4 +17,6 @@ export KELBOR_NO_SKIPS=1
 if [[ -x /usr/bin/python3 ]]; then
   export PATH=/usr/bin:$PATH
 fi
+# Among the entries, "package" packs this build as scripts/package.sh does (no second build) and
+# checks the package (tests/package/check_package.sh).
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 600

@@ -2,9 +2,12 @@
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/simplify/mequalityshortcuts.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
@@ -22,6 +25,129 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 }
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+// Alike node for node in everything a simplifier reads: kinds, states, options and terms as they
+// are stored.  False for attached objects and subscripts, whose forms are not kept.
+bool exactlyAlike(const MExpression& a, const MExpression& b)
+{
+    if (a.kind() != b.kind() || a.normalFormState() != b.normalFormState() || a.childCount() != b.childCount()
+        || a.quotientStyle() != b.quotientStyle() || a.displayOption2() != b.displayOption2()
+        || a.displayOption3() != b.displayOption3() || a.displayOption4() != b.displayOption4()
+        || a.angleUnit() != b.angleUnit() || a.attachedObject() || b.attachedObject())
+        return false;
+    if (a.kind() == MExpression::TermLeaf) {
+        const MTerm& s = a.term();
+        const MTerm& t = b.term();
+        const MNumber& c = s.coefficientRef();
+        const MNumber& d = t.coefficientRef();
+        const MVariableList& u = s.variables();
+        const MVariableList& v = t.variables();
+        if (s.normalFormFlag() != t.normalFormFlag() || c.kind() != d.kind()
+            || c.isImaginary() != d.isImaginary() || !(c == d) || u.count() != v.count()
+            || u.isNormalized() != v.isNormalized())
+            return false;
+        for (int i = 0; i < u.count(); ++i) {
+            const MVariableEntry& x = u.entryAt(i);
+            const MVariableEntry& y = v.entryAt(i);
+            if (x.hasSubscript() || y.hasSubscript() || x.symbol() != y.symbol()
+                || x.exponent() != y.exponent())
+                return false;
+        }
+        return true;
+    }
+    for (int i = 0; i < a.childCount(); ++i)
+        if (!exactlyAlike(*a.child(i), *b.child(i)))
+            return false;
+    return true;
+}
+
+// The expanded copies equality makes of a side.  While a sum's like terms are sought and a
+// quotient's factors cancelled, the same part is compared with one term after another, and its
+// copy was simplified again for each: within one outermost call its form cannot change, so it is
+// made once.  A kept form spends again the steps its making took, so the budget runs out where it
+// did; forms are kept only well inside the nesting bound, where every rule may run.
+class ExpandedSides
+{
+public:
+    // e's expanded copy, made as the equality makes it (with atOnce, the monomial rules first).
+    static MExpression of(const MExpression& e, bool atOnce)
+    {
+        ExpandedSides& kept = forThisThread();
+        const bool keep = MWorkBudget::running() && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
+        quint32 hash = 0;
+        if (keep) {
+            if (kept.m_call != MWorkBudget::call()) {
+                kept.m_entries.clear();
+                kept.m_nodes = 0;
+                kept.m_call = MWorkBudget::call();
+            }
+            hash = e.hash();
+            for (const Entry& entry : kept.m_entries)
+                if (entry.hash == hash && entry.atOnce == atOnce && exactlyAlike(entry.input, e)) {
+                    if (MWorkBudget::spend(entry.steps))
+                        return entry.form;
+                    // Spent: as a simplification past the budget, the illegal node.
+                    MExpression spent(e);
+                    spent.clear();
+                    return spent;
+                }
+        }
+        const long before = MWorkBudget::steps();
+        MExpression form(e);
+        if (atOnce && expandAtOnce(form, nullptr)) {
+            form.markRaw();
+            form.setNormalFormState(MExpression::NormalA);
+        } else {
+            form.splitFractionLeaves();
+            form.simplifyExpanded(nullptr);
+        }
+        if (keep && form.isLegal() && MWorkBudget::spend(0) && kept.m_call == MWorkBudget::call()) {
+            const long nodes = nodeCount(e) + nodeCount(form);
+            if (nodes <= kKeptNodes / 4) {
+                if (kept.m_entries.size() >= kKept || kept.m_nodes + nodes > kKeptNodes) {
+                    kept.m_entries.clear();
+                    kept.m_nodes = 0;
+                }
+                kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+                kept.m_nodes += nodes;
+            }
+        }
+        return form;
+    }
+
+private:
+    static long nodeCount(const MExpression& e)
+    {
+        long n = 0;
+        treewalk::anyNode(e, [&n](const MExpression&) {
+            ++n;
+            return false;
+        });
+        return n;
+    }
+
+    // Enough for the parts of the largest sums the corpora hold; past it the list starts again.  The
+    // nodes held are bounded too, as the list lives on until the thread's next outermost call: a
+    // large tree is not kept.
+    static constexpr size_t kKept = 256;
+    static constexpr long kKeptNodes = 1 << 16;
+    struct Entry
+    {
+        quint32 hash;
+        bool atOnce;
+        MExpression input;
+        MExpression form;
+        long steps;
+    };
+    static ExpandedSides& forThisThread()
+    {
+        static thread_local ExpandedSides kept;
+        return kept;
+    }
+    std::vector<Entry> m_entries;
+    long m_nodes = 0;
+    unsigned long m_call = 0;
+};
 
 // Two real constants whose values are far apart: no normal form can make them equal, so the
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
@@ -115,7 +241,14 @@ bool numberClearlyApart(const MExpression& number, const MExpression& other)
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
 {
-    // The kinds first: they are found without collecting the variables.
+    // A normalised leaf with letters first: most trees compared here hold one, found before the
+    // walks below have read the whole tree (a normalised term keeps no letter to the power 0).
+    if (treewalk::anyNode(e, [](const MExpression& n) {
+            return n.kind() == MExpression::TermLeaf && n.term().isNormalized()
+                && !n.term().variables().isEmpty() && !n.term().equalsInteger(0);
+        }))
+        return false;
+    // The kinds next: they are found without collecting the variables.
     return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
         && e.variableCount(false, false) == 0 && !e.hasImaginary();
 }
@@ -223,27 +356,17 @@ bool MExpression::operator==(const MExpression& other) const
         if (sameNormalForm(*this, other))
             return true;
         double x = 0.0, y = 0.0;
-        return isValid() && other.isValid() && isRealRadicalConstant(*this) && isRealRadicalConstant(other)
+        return isRealRadicalConstant(*this) && isRealRadicalConstant(other) && isValid() && other.isValid()
             && evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
     }
     if (copiesApartFromFinished(*this, other) || copiesApartFromFinished(other, *this))
         return false;
-    MExpression a(*this);
+    MExpression a = m_state != NormalA ? ExpandedSides::of(*this, true) : MExpression(*this);
     // A side already in the expanded form is compared as it stands; it is copied only for the
     // rewriting below.
     std::optional<MExpression> changedB;
-    if (a.m_state != NormalA && expandAtOnce(a, nullptr)) {
-        a.m_state = NormalA;
-        a.m_sizeCached = 0;
-    } else if (a.m_state != NormalA) {
-        a.splitFractionLeaves();
-        a.simplifyExpanded(nullptr);
-    }
-    if (other.m_state != NormalA) {
-        changedB.emplace(other);
-        changedB->splitFractionLeaves();
-        changedB->simplifyExpanded(nullptr);
-    }
+    if (other.m_state != NormalA)
+        changedB.emplace(ExpandedSides::of(other, false));
     if (sameNormalForm(a, changedB ? *changedB : other))
         return true;
     if (!changedB)
@@ -260,7 +383,7 @@ bool MExpression::operator==(const MExpression& other) const
     // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
     // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
     // constant powers are.
-    if (a.isValid() && b.isValid() && isRealRadicalConstant(a) && isRealRadicalConstant(b)) {
+    if (isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid()) {
         double x = 0.0, y = 0.0;
         return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
     }

@@ -566,7 +566,9 @@ void MMathList::wrapToWidth(int width, QPainter* painter)
                 if (start > 0 && start < t.length())
                     item->setText(t.substringFrom(start));
             }
-            const int itemWidth = item->measure(painter).width();
+            // A long paragraph is cut without measuring all that is left of it.
+            const int itemWidth
+                = item->startAtLeastAsWideAs(remaining) ? remaining : item->measure(painter).width();
             if (itemWidth < remaining) {
                 remaining -= itemWidth;
                 current.appendOwned(item.release());

@@ -811,12 +811,33 @@ QList<MPrintable*> MMathObject::children() const
     }
 }
 
+bool MMathObject::startAtLeastAsWideAs(int width) const
+{
+    if (m_kind != Text && m_kind != FancyTextKind)
+        return false;
+    const CString& text = m_kind == Text ? m_text : fancyText()->text();
+    const int n = text.length();
+    const QFont font = m_kind == Text ? styleFont() : fancyText()->font();
+    // Starts twice as long each time, cut at a word break, so all of them together cost about what
+    // the text up to the width does; a text shorter than the first is left to the whole measure.
+    for (int length = 256; length < n; length *= 2) {
+        const int end = nextWordBreak(text, length);
+        if (end >= n)
+            break;
+        MIntPoint origin(0, 0);
+        if (drawTextBox(nullptr, font, QString::fromUtf8(text.constData(), end), origin, true).width()
+            >= width)
+            return true;
+    }
+    return false;
+}
+
 bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
     std::unique_ptr<MMathObject>& rest, bool atLeastOneWord) const
 {
     first.reset();
     rest.reset();
-    if (measure(nullptr).width() < width) {
+    if (!startAtLeastAsWideAs(width) && measure(nullptr).width() < width) {
         first = std::make_unique<MMathObject>(*this);
         return true;
     }

@@ -166,6 +166,10 @@ public:
     // atLeastOneWord the first word is taken even when it alone is too wide.
     bool splitToWidth(int width, std::unique_ptr<MMathObject>& first, std::unique_ptr<MMathObject>& rest,
         bool atLeastOneWord) const;
+    // True when a text item is known to be at least width wide from a start of its text, measured
+    // no further than it takes; false for other items, and for a text that may be narrower.  Lets
+    // wrapping cut a long paragraph line by line without measuring all the rest of it each time.
+    bool startAtLeastAsWideAs(int width) const;
 
     // ---- Styled text runs (kind 1108) ----
     static constexpr qint32 FancyTextKind = 1108;

@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "figures/melementstyle.h"
+#include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/text/mnumberdisplay.h"
 #include "notation/mlabel.h"
@@ -19,6 +20,49 @@
 #include <memory>
 
 namespace {
+
+// A table comes as a shape for each cell around its label.  The plot keeps the labels themselves,
+// and none for an empty cell, which draws nothing and lies inside the borders of its row: the same
+// picture and bounds in a smaller record, which every choice of a question holds once more.
+void keepCellsFlat(MShape& table)
+{
+    for (int i = table.childCount() - 1; i >= 0; --i) {
+        const auto* cell = table.childAtAs<MShape>(i);
+        if (!cell || cell->runtimeClass() != MShape().runtimeClass())
+            continue;
+        std::unique_ptr<MGeometryElement> taken = table.takeChildAt(i);
+        auto& shape = static_cast<MShape&>(*taken);
+        for (int k = shape.childCount() - 1; k >= 0; --k) {
+            std::unique_ptr<MGeometryElement> child = shape.takeChildAt(k);
+            const auto* label = dynamic_cast<const MLabel*>(child.get());
+            if (label && label->content().isEmpty())
+                continue;
+            table.insertChildAt(i, child.release());
+        }
+    }
+}
+
+// The border between the columns comes as one piece for each row: the pieces that meet end to end
+// in one line of one style are one line.
+void joinColumnBorders(MShape& table)
+{
+    for (int i = 0; i < table.childCount(); ++i) {
+        auto* line = table.childAtAs<MSimpleLineSegment>(i);
+        if (!line || line->startPoint().x != line->endPoint().x)
+            continue;
+        for (int j = i + 1; j < table.childCount();) {
+            const auto* next = table.childAtAs<MSimpleLineSegment>(j);
+            if (next && next->startPoint().x == line->startPoint().x
+                && next->endPoint().x == line->startPoint().x && next->startPoint().y == line->endPoint().y
+                && next->style.equals(line->style)) {
+                line->setEndPoint(next->endPoint());
+                table.takeChildAt(j);
+                continue;
+            }
+            ++j;
+        }
+    }
+}
 
 // A value in leaf units.
 long long leafUnits(double v, double unit)
@@ -196,8 +240,11 @@ bool MStemAndLeafPlot::build()
     MTableColumn leafColumn = table.columnAt(1);
     leafColumn.setHorizontalAlignment(MTableEntry::AlignLeft);
     leafColumn.setLeftMargin(144);
-    if (std::unique_ptr<MShape> shape = table.toShape())
+    if (std::unique_ptr<MShape> shape = table.toShape()) {
+        keepCellsFlat(*shape);
+        joinColumnBorders(*shape);
         takeChildren(*shape);
+    }
 
     // The key reads out a value whose stem and leaf are both non-zero and differ.
     const MIntRect b = ownBounds();

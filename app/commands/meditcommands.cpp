@@ -1,9 +1,10 @@
 #include "app/commands/meditcommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mshellcontext.h"
 #include "app/pageview/mscreenassignment.h"
 
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include <QAction>
 
@@ -15,8 +16,8 @@ MEditCommands::MEditCommands(MShellContext& shell)
 
 void MEditCommands::wire()
 {
-    connect(m_shell.action(QStringLiteral("actionUndo")), &QAction::triggered, this, &MEditCommands::undo);
-    connect(m_shell.action(QStringLiteral("actionRedo")), &QAction::triggered, this, &MEditCommands::redo);
+    connect(m_shell.action(actionname::Undo), &QAction::triggered, this, &MEditCommands::undo);
+    connect(m_shell.action(actionname::Redo), &QAction::triggered, this, &MEditCommands::redo);
 }
 
 void MEditCommands::undo()

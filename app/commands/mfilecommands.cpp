@@ -1,4 +1,5 @@
 #include "app/commands/mfilecommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mlongcommandflows.h"
 #include "app/commands/mshellcontext.h"
@@ -43,18 +44,17 @@ void MFileCommands::wire()
         const char* action;
         void (MFileCommands::*run)();
     } plain[] = {
-        {"actionNew", &MFileCommands::newAssignment},
-        {"actionOpen", &MFileCommands::open},
-        {"actionMerge", &MFileCommands::merge},
-        {"actionPrint", &MFileCommands::print},
-        {"actionPrint_to_PDF", &MFileCommands::printToPdf},
-        {"actionPageSetup", &MFileCommands::pageSetup},
+        {actionname::New, &MFileCommands::newAssignment},
+        {actionname::Open, &MFileCommands::open},
+        {actionname::Merge, &MFileCommands::merge},
+        {actionname::Print, &MFileCommands::print},
+        {actionname::PrintToPDF, &MFileCommands::printToPdf},
+        {actionname::PageSetup, &MFileCommands::pageSetup},
     };
     for (const auto& row : plain)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
-    connect(m_shell.action(QStringLiteral("actionSave")), &QAction::triggered, this, &MFileCommands::save);
-    connect(
-        m_shell.action(QStringLiteral("actionSaveAs")), &QAction::triggered, this, &MFileCommands::saveAs);
+    connect(m_shell.action(actionname::Save), &QAction::triggered, this, &MFileCommands::save);
+    connect(m_shell.action(actionname::SaveAs), &QAction::triggered, this, &MFileCommands::saveAs);
 }
 
 void MFileCommands::addRecentFileActions(QMenu* menu)
@@ -86,9 +86,12 @@ void MFileCommands::newAssignment()
     if (!maybeSave())
         return;
     m_shell.pageView->forgetSelection();
-    m_document->resetToNew();
-    setCurrentFile(QString());
-    m_document->setModified(false);
+    {
+        const MUndoRedoWindow::HeldSteps held(m_shell.window);
+        m_document->resetToNew();
+        setCurrentFile(QString());
+        m_document->setModified(false);
+    }
     m_shell.window->resetUndo();
     m_shell.pageView->scrollToTop();
     m_shell.call(m_shell.refresh);
@@ -111,10 +114,14 @@ bool MFileCommands::loadFile(const QString& path)
     m_shell.documentSpoke = false;
     // The document takes the file's content only when all of it loaded; otherwise it stays as it
     // was.  It tells the view and the window once, with its one change.
-    const bool ok = m_document->openAssignment(path, &error);
+    bool ok = false;
+    {
+        // Opening is no edit: the history starts after it, stored once.
+        const MUndoRedoWindow::HeldSteps held(m_shell.window);
+        ok = m_document->openAssignment(path, &error);
+    }
     if (ok) {
         setCurrentFile(path);
-        // Opening is no edit: the history starts here, with nothing to undo.
         m_shell.window->resetUndo();
         m_shell.call(m_shell.updateActionStates);
         return true;

@@ -1,4 +1,5 @@
 #include "app/commands/mhelpcommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mshellcontext.h"
 #include "app/minstallerlauncher.h"
@@ -41,12 +42,12 @@ void MHelpCommands::wire()
         const char* action;
         void (MHelpCommands::*run)();
     } rows[] = {
-        {"actionHelp", &MHelpCommands::help},
-        {"actionCustomerAccountManager", &MHelpCommands::myAccount},
-        {"actionCheckForUpdates", &MHelpCommands::checkForUpdates},
-        {"actionFeedback", &MHelpCommands::feedback},
-        {"actionAbout", &MHelpCommands::about},
-        {"actionGraphAndGraphPaper", &MHelpCommands::graphAndGraphPaper},
+        {actionname::Help, &MHelpCommands::help},
+        {actionname::CustomerAccountManager, &MHelpCommands::myAccount},
+        {actionname::CheckForUpdates, &MHelpCommands::checkForUpdates},
+        {actionname::Feedback, &MHelpCommands::feedback},
+        {actionname::About, &MHelpCommands::about},
+        {actionname::GraphAndGraphPaper, &MHelpCommands::graphAndGraphPaper},
     };
     for (const auto& row : rows)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
@@ -96,6 +97,8 @@ void MHelpCommands::closeAndRunInstaller(const QString& msiFileName)
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
             MInstallerLauncher::commandText(command).toUtf8().constData());
         m_shell.ask().inform(m_shell.window, tr("Update"), tr("The installer could not be started."));
+    } else if (!command.notice.isEmpty()) {
+        m_shell.ask().inform(m_shell.window, tr("Update"), command.notice);
     }
     m_shell.window->close();
 }

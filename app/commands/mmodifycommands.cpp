@@ -1,4 +1,5 @@
 #include "app/commands/mmodifycommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mlongcommandflows.h"
 #include "app/commands/mshellcontext.h"
@@ -34,20 +35,20 @@ void MModifyCommands::wire()
         const char* action;
         void (MModifyCommands::*run)();
     } rows[] = {
-        {"actionModifyHeading", &MModifyCommands::heading},
-        {"actionScale", &MModifyCommands::scale},
-        {"actionStartingNumber", &MModifyCommands::startingNumber},
-        {"actionRegenerateAll", &MModifyCommands::regenerateAll},
-        {"actionAllFreeResponse", &MModifyCommands::allFreeResponse},
-        {"actionAllMultipleChoice", &MModifyCommands::allMultipleChoice},
-        {"actionScrambleChoices", &MModifyCommands::scrambleChoices},
-        {"actionScrambleQuestionsBySet", &MModifyCommands::scrambleQuestionsBySet},
-        {"actionScrambleQuestionsAll", &MModifyCommands::scrambleQuestionsAll},
-        {"actionScrambleQuestionsByDirections", &MModifyCommands::scrambleQuestionsByDirections},
-        {"actionConsolidateQuestionSets", &MModifyCommands::consolidateQuestionSets},
-        {"actionRegroupByDirections", &MModifyCommands::regroupByDirections},
-        {"actionPreferences", &MModifyCommands::editPreferences},
-        {"actionRespace", &MModifyCommands::respace},
+        {actionname::ModifyHeading, &MModifyCommands::heading},
+        {actionname::Scale, &MModifyCommands::scale},
+        {actionname::StartingNumber, &MModifyCommands::startingNumber},
+        {actionname::RegenerateAll, &MModifyCommands::regenerateAll},
+        {actionname::AllFreeResponse, &MModifyCommands::allFreeResponse},
+        {actionname::AllMultipleChoice, &MModifyCommands::allMultipleChoice},
+        {actionname::ScrambleChoices, &MModifyCommands::scrambleChoices},
+        {actionname::ScrambleQuestionsBySet, &MModifyCommands::scrambleQuestionsBySet},
+        {actionname::ScrambleQuestionsAll, &MModifyCommands::scrambleQuestionsAll},
+        {actionname::ScrambleQuestionsByDirections, &MModifyCommands::scrambleQuestionsByDirections},
+        {actionname::ConsolidateQuestionSets, &MModifyCommands::consolidateQuestionSets},
+        {actionname::RegroupByDirections, &MModifyCommands::regroupByDirections},
+        {actionname::Preferences, &MModifyCommands::editPreferences},
+        {actionname::Respace, &MModifyCommands::respace},
     };
     for (const auto& row : rows)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);

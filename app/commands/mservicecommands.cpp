@@ -1,4 +1,5 @@
 #include "app/commands/mservicecommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mpostassignmentflow.h"
 #include "app/commands/mshellcontext.h"
@@ -26,10 +27,10 @@ void MServiceCommands::wire()
         const char* action;
         void (MServiceCommands::*run)();
     } rows[] = {
-        {"actionDividoSignIn", &MServiceCommands::signIn},
-        {"actionDividoPostAssignment", &MServiceCommands::postAssignment},
-        {"actionDividoSignOut", &MServiceCommands::signOut},
-        {"actionAboutWexaWorks", &MServiceCommands::aboutService},
+        {actionname::DividoSignIn, &MServiceCommands::signIn},
+        {actionname::DividoPostAssignment, &MServiceCommands::postAssignment},
+        {actionname::DividoSignOut, &MServiceCommands::signOut},
+        {actionname::AboutWexaWorks, &MServiceCommands::aboutService},
     };
     for (const auto& row : rows)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
@@ -93,8 +94,8 @@ void MServiceCommands::signOut()
 void MServiceCommands::updateSignedInStatus()
 {
     const bool signedIn = m_service && m_service->isSignedIn();
-    if (QAction* in = m_shell.action(QStringLiteral("actionDividoSignIn")))
+    if (QAction* in = m_shell.action(actionname::DividoSignIn))
         in->setEnabled(m_service && !signedIn);
-    if (QAction* out = m_shell.action(QStringLiteral("actionDividoSignOut")))
+    if (QAction* out = m_shell.action(actionname::DividoSignOut))
         out->setEnabled(signedIn);
 }

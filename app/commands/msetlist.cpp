@@ -5,7 +5,8 @@
 
 #include <QListWidget>
 
-#include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 MSetList::MSetList(QListWidget* list, MDocument* document)
@@ -20,34 +21,57 @@ void MSetList::refresh()
     m_refreshing = true;
     QListWidgetItem* currentItem = m_list->currentItem();
     MGenerator* current = selectedSet();
-    std::vector<QListWidgetItem*> rows;
-    rows.reserve(size_t(qMax(0, m_document->setCount())));
-    for (int i = 0; i < m_document->setCount(); ++i) {
-        MGenerator* set = m_document->setAt(i);
+    std::vector<std::pair<MGenerator*, QString>> wanted;
+    wanted.reserve(size_t(qMax(0, m_document->setCount())));
+    const CObList& sets = m_document->sets();
+    for (ListPosition pos = sets.headPosition(); pos;) {
+        auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
         QString name = set->description().toQString();
         if (name.isEmpty())
             name = QString::fromLatin1(set->runtimeClass()->name());
-        const QString text = tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name);
+        wanted.emplace_back(set, tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name));
+    }
+    // One edit changes a few rows: those before and after them stay where they are.
+    const int have = m_list->count();
+    const int want = int(wanted.size());
+    auto says = [this, &wanted](QListWidgetItem* row, int w) {
+        return row->data(kSetRole).value<MGenerator*>() == wanted[size_t(w)].first
+            && row->text() == wanted[size_t(w)].second;
+    };
+    int head = 0;
+    while (head < have && head < want && says(m_list->item(head), head))
+        ++head;
+    int tail = 0;
+    while (tail < have - head && tail < want - head && says(m_list->item(have - 1 - tail), want - 1 - tail))
+        ++tail;
+    std::unordered_multimap<MGenerator*, QListWidgetItem*> spare;
+    for (int r = have - tail; r-- > head;) {
+        QListWidgetItem* row = m_list->takeItem(r);
+        spare.emplace(row->data(kSetRole).value<MGenerator*>(), row);
+    }
+    bool currentKept = currentItem && (m_list->row(currentItem) >= 0);
+    for (int w = head; w < want - tail; ++w) {
         QListWidgetItem* row = nullptr;
-        for (int r = 0; r < m_list->count(); ++r) {
-            QListWidgetItem* candidate = m_list->item(r);
-            if (candidate->text() == text && candidate->data(kSetRole).value<MGenerator*>() == set) {
-                row = m_list->takeItem(r);
+        const auto range = spare.equal_range(wanted[size_t(w)].first);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second->text() == wanted[size_t(w)].second) {
+                row = it->second;
+                spare.erase(it);
                 break;
             }
         }
         if (!row) {
-            row = new QListWidgetItem(text);
-            row->setData(kSetRole, QVariant::fromValue(set));
-            row->setToolTip(text);
+            row = new QListWidgetItem(wanted[size_t(w)].second);
+            row->setData(kSetRole, QVariant::fromValue(wanted[size_t(w)].first));
+            row->setToolTip(wanted[size_t(w)].second);
         }
-        rows.push_back(row);
+        currentKept = currentKept || row == currentItem;
+        m_list->insertItem(w, row);
     }
-    m_list->clear();
-    for (QListWidgetItem* row : rows)
-        m_list->addItem(row);
+    for (auto& left : spare)
+        delete left.second;
     m_refreshing = false;
-    if (currentItem && std::find(rows.begin(), rows.end(), currentItem) != rows.end())
+    if (currentKept)
         m_list->setCurrentItem(currentItem);
     else if (current)
         select(current);

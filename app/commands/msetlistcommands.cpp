@@ -139,7 +139,8 @@ SharedDirectionsAsker MSetListCommands::askShared() const
 {
     return [this] {
         return m_shell.ask().ask(m_shell.window, MDocument::sharedDirectionsTitle(),
-                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No)
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Question)
             == QMessageBox::Yes;
     };
 }
@@ -147,7 +148,11 @@ SharedDirectionsAsker MSetListCommands::askShared() const
 void MSetListCommands::modify()
 {
     MGenerator* set = m_shell.setList->selectedSet();
-    if (set && m_document->editGenerator(set, askShared())) {
+    if (!set)
+        return;
+    // The set and those after it change (new sets follow it): the pages before it stay laid out.
+    const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
+    if (m_document->editGenerator(set, m_shell.ask().setEditor(), askShared())) {
         m_document->renumberQuestions();
         m_document->setModified(true);
     }
@@ -163,6 +168,7 @@ void MSetListCommands::regenerate()
         return;
     const int row = m_shell.setList->widget()->currentRow();
     m_shell.pageView->forgetSelection();
+    const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
     {
         MRegenerateThreadController controller(1);
         if (m_shell.generationClock)
@@ -188,6 +194,7 @@ void MSetListCommands::deleteSet()
         neighbour = m_document->setAt(row + 1);
     else if (row > 0)
         neighbour = m_document->setAt(row - 1);
+    const MLocalLayoutChange local(*m_document, row);
     if (!m_document->takeSet(set))
         return;
     m_shell.pageView->forgetSelection();
@@ -216,6 +223,7 @@ void MSetListCommands::changeDirections()
 void MSetListCommands::toFreeResponse()
 {
     if (MGenerator* set = m_shell.setList->selectedSet()) {
+        const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
         set->setAnswerFormat(MQuestion::FreeResponse);
         m_document->setModified(true);
     }
@@ -224,6 +232,7 @@ void MSetListCommands::toFreeResponse()
 void MSetListCommands::toMultipleChoice()
 {
     if (MGenerator* set = m_shell.setList->selectedSet()) {
+        const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
         set->setAnswerFormat(MQuestion::MultipleChoice);
         m_document->setModified(true);
     }
@@ -236,6 +245,7 @@ void MSetListCommands::scrambleQuestions()
         return;
     // A shuffle may give the same order back; the teacher asked for a new one.
     bool scrambled = false;
+    const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
     for (int tries = 0; tries < 1000 && !scrambled; ++tries)
         scrambled = set->scrambleQuestions();
     if (scrambled) {
@@ -247,6 +257,7 @@ void MSetListCommands::scrambleQuestions()
 void MSetListCommands::scrambleChoices()
 {
     if (MGenerator* set = m_shell.setList->selectedSet()) {
+        const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
         set->scrambleChoices();
         m_document->setModified(true);
     }
@@ -255,6 +266,7 @@ void MSetListCommands::scrambleChoices()
 void MSetListCommands::increaseSpace()
 {
     if (MGenerator* set = m_shell.setList->selectedSet()) {
+        const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
         set->adjustSpacing(144);
         m_document->setModified(true);
     }
@@ -263,6 +275,7 @@ void MSetListCommands::increaseSpace()
 void MSetListCommands::decreaseSpace()
 {
     if (MGenerator* set = m_shell.setList->selectedSet()) {
+        const MLocalLayoutChange local(*m_document, m_document->indexOfSet(set));
         set->adjustSpacing(-144);
         m_document->setModified(true);
     }
@@ -275,6 +288,7 @@ void MSetListCommands::moveUp()
     if (row <= 0)
         return;
     MGenerator* before = m_document->setAt(row - 1);
+    const MLocalLayoutChange local(*m_document, row - 1);
     m_document->takeSet(before);
     m_document->insertSetAfter(set, before);
     m_document->renumberQuestions();
@@ -289,6 +303,7 @@ void MSetListCommands::moveDown()
     if (row < 0 || row >= m_document->setCount() - 1)
         return;
     MGenerator* after = m_document->setAt(row + 1);
+    const MLocalLayoutChange local(*m_document, row);
     m_document->takeSet(set);
     m_document->insertSetAfter(after, set);
     m_document->renumberQuestions();

@@ -2,7 +2,7 @@
 
 #include "app/muserprompts.h"
 
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include <QAction>
 #include <QDialog>

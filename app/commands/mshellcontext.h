@@ -2,7 +2,7 @@
 // What the menus' commands stand on: the parts of the shell they use, each named, and nothing else
 // of the window that holds them.  The window fills one in; a test fills one with parts of its own,
 // so a command runs without a main window.
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "app/commands/mviewcommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mshellcontext.h"
 #include "app/mstandardicons.h"
@@ -25,14 +26,14 @@ void MViewCommands::wire()
         const char* action;
         void (MViewCommands::*run)();
     } rows[] = {
-        {"actionToggleAnswers", &MViewCommands::toggleAnswers},
-        {"actionPunchHoles", &MViewCommands::togglePunchHoles},
-        {"actionPresentation_View", &MViewCommands::presentationView},
-        {"actionResetLayout", &MViewCommands::resetLayout},
+        {actionname::ToggleAnswers, &MViewCommands::toggleAnswers},
+        {actionname::PunchHoles, &MViewCommands::togglePunchHoles},
+        {actionname::PresentationView, &MViewCommands::presentationView},
+        {actionname::ResetLayout, &MViewCommands::resetLayout},
     };
     for (const auto& row : rows)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
-    connect(m_shell.action(QStringLiteral("actionLargeToolbarIcons")), &QAction::triggered, this,
+    connect(m_shell.action(actionname::LargeToolbarIcons), &QAction::triggered, this,
         &MViewCommands::largeToolbarIcons);
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/painting/mclipboard.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/dialogs/msetoptionsrunner.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
@@ -704,7 +705,8 @@ void MScreenAssignment::onActionQuestionChangeOptions()
                    QMessageBox::NoButton)
             == QMessageBox::Yes;
     };
-    if (set && !isReadOnly(set) && m_document->editGenerator(set, askShared)) {
+    const SetOptionsEditor editor = m_setEditor ? m_setEditor : SetOptionsEditor(runSetOptionsDialog);
+    if (set && !isReadOnly(set) && m_document->editGenerator(set, editor, askShared)) {
         m_document->renumberQuestions();
         reportChange();
     }

@@ -5,6 +5,7 @@
 // actions of its context menu.  It lives in the shell rather than the document library because it
 // is the only widget of its kind and the main window drives it; what goes back up is a signal.
 #include "foundation/painting/mintrect.h"
+#include "framework/msetediting.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,9 @@ public:
     QList<MQuestion*> selectedQuestions() const { return m_selection; }
     int pageWidgetCount() const;
     MScreenPage* pageWidget(int page) const;
+
+    // Who holds a set's options with the teacher; the options dialog until the shell says.
+    void setSetEditor(SetOptionsEditor editor) { m_setEditor = std::move(editor); }
 
     void syncPageCount();
     void pruneSelection();
@@ -121,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SetOptionsEditor m_setEditor;
     void createActions();
     void handleLeftPress(QMouseEvent* event);
     void handleRightPress(QMouseEvent* event);

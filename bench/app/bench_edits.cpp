@@ -4,6 +4,8 @@
 // figures, 30 ms for 480 graph questions.  The undo step alone is measured too, after the same
 // delete, so that what is left over is the page view's; and the whole document stored, as every
 // step once did.
+#include "app/commands/mactionnames.h"
+#include "app/commands/mfilecommands.h"
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 
@@ -18,11 +20,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench_app_edits {
@@ -163,6 +167,59 @@ void BM_UndoStepAfterDelete(benchmark::State& state)
     counters(state, *shown);
 }
 BENCHMARK(BM_UndoStepAfterDelete)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Undo of one delete, and its redo, through the window's commands as the teacher gives them: the
+// document put back, the page count and the repaint.  The other of the two runs untimed.
+void BM_WindowUndoRedoDelete(benchmark::State& state)
+{
+    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
+    MScreenAssignment* view = shown->window->pageView();
+    QAction* undo = shown->window->findAction(QLatin1String(actionname::Undo));
+    QAction* redo = shown->window->findAction(QLatin1String(actionname::Redo));
+    const bool timeRedo = state.range(1) != 0;
+    prepare(*shown);
+    view->action(MScreenAssignment::Delete)->trigger();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (timeRedo)
+            state.PauseTiming();
+        undo->trigger();
+        QApplication::processEvents();
+        if (timeRedo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        redo->trigger();
+        QApplication::processEvents();
+        if (!timeRedo)
+            state.ResumeTiming();
+    }
+    counters(state, *shown);
+    state.SetLabel(std::string(recipeName(int(state.range(0)))) + (timeRedo ? " redo" : " undo"));
+}
+BENCHMARK(BM_WindowUndoRedoDelete)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Opening and saving the assignment of a recipe through the window's file commands: the file read,
+// the undo history started, the page count and the sheets on screen; the file written.
+void BM_WindowOpenAndSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recipe.zt-qmr"));
+    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
+    shown->document.saveToFile(path);
+    const bool timeSave = state.range(1) != 0;
+    for (auto _ : state) {
+        if (timeSave) {
+            benchmark::DoNotOptimize(shown->window->files().saveFile(path));
+        } else {
+            shown->window->files().loadFile(path);
+            QApplication::processEvents();
+        }
+    }
+    counters(state, *shown);
+    state.SetLabel(std::string(recipeName(int(state.range(0)))) + (timeSave ? " save" : " open"));
+}
+BENCHMARK(BM_WindowOpenAndSave)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // What a step cost when it stored and compressed the whole document, for comparison: the payload
 // a save writes.

@@ -1,7 +1,9 @@
 // The peak memory of the window with an assignment of 5,000 sets of real topics (3 questions
-// each): opened, then printed as two versions with their answer sheets into a PDF, the window
-// repainting after it as printing leaves it.  Goal: 400 MB at most over both.  One run; the
-// counters are the peak resident memory after each step, in MB.
+// each): opened, a question deleted and the delete undone, then printed as two versions with
+// their answer sheets into a PDF, the window repainting after it as printing leaves it.  Goal:
+// 400 MB at most over all of it.  One run; the counters are the peak resident memory after each
+// step, in MB.
+#include "app/commands/mactionnames.h"
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 #include "bench/support/benchmemory.h"
@@ -16,6 +18,7 @@
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -81,6 +84,15 @@ void BM_OpenAndPdfPeak(benchmark::State& state)
         window.files().loadFile(path);
         QApplication::processEvents();
         state.counters["open_MB"] = peakMemoryMb();
+        // One question deleted in the middle through the page view, then undone.
+        MGenerator* middle = document.setAt(document.setCount() / 2);
+        window.pageView()->selectQuestionExclusive(middle->questionAt(0));
+        window.pageView()->action(MScreenAssignment::Delete)->trigger();
+        QApplication::processEvents();
+        state.counters["edit_MB"] = peakMemoryMb();
+        window.findAction(QLatin1String(actionname::Undo))->trigger();
+        QApplication::processEvents();
+        state.counters["undo_MB"] = peakMemoryMb();
         {
             QPdfWriter writer(dir.filePath(QStringLiteral("run.pdf")));
             writer.setResolution(600);

@@ -1,6 +1,8 @@
 // What a teacher waits on in the main window: start-up to the shown window (goal: 0.5 s), the
 // refresh after one change of a 20-set assignment, the topic filter per keystroke (goal: 5 ms), a
-// zoom change over 10 pages, and opening and one delete at 32 pages (goals: 500 ms and 30 ms).
+// zoom change over 10 pages, opening and one delete at 32 pages (goals: 500 ms and 30 ms), and one
+// delete and its undo among 1,000 and 5,000 sets.
+#include "app/commands/mactionnames.h"
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 
@@ -169,6 +171,43 @@ void BM_WindowDeleteOne32Pages(benchmark::State& state)
     state.counters["pages"] = view->pageWidgetCount();
 }
 BENCHMARK(BM_WindowDeleteOne32Pages)->Unit(benchmark::kMillisecond);
+
+// One question deleted in the middle of 1,000 and 5,000 sets of 3 in the window, then (second arg 1)
+// the delete undone: the undo step, the set list, the page count and the sheets on screen.
+void BM_WindowEditLarge(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    fill(document, int(state.range(0)), 3);
+    MainWindow window(&document);
+    window.resize(1020, 650);
+    window.show();
+    window.resetUndo();
+    QApplication::processEvents();
+    MScreenAssignment* view = window.pageView();
+    QAction* undo = window.findAction(QLatin1String(actionname::Undo));
+    const bool timeUndo = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MGenerator* set = document.setAt(document.setCount() / 2);
+        view->selectQuestionExclusive(set->questionAt(set->questionCount() - 1));
+        if (!timeUndo)
+            state.ResumeTiming();
+        view->action(MScreenAssignment::Delete)->trigger();
+        QApplication::processEvents();
+        if (timeUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        undo->trigger();
+        QApplication::processEvents();
+        if (!timeUndo)
+            state.ResumeTiming();
+    }
+    state.SetLabel(timeUndo ? "undo" : "delete");
+    state.counters["pages"] = view->pageWidgetCount();
+}
+BENCHMARK(BM_WindowEditLarge)->ArgsProduct({{1000, 5000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // one set of 1,000 and 5,000 questions.  Goals: a change at 30 pages within 30 ms; respacing and
 // the large documents' commands grow with the pages, not with their square.
 #include "bench/support/benchmemory.h"
+#include "document/dialogs/mundoredowindow.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/operations/mdocumentoperations.h"
@@ -233,12 +234,16 @@ void BM_DeleteOneLarge(benchmark::State& state)
 {
     LargeDocument& large = largeDocument(int(state.range(0)));
     MDocument& document = *large.document;
+    MUndoRedoWindow window;
+    window.setUndoDocument(&document);
+    window.resetUndo();
     QImage image(612, 792, QImage::Format_ARGB32);
     for (auto _ : state) {
         state.PauseTiming();
         MGenerator* set = document.setAt(document.setCount() / 2);
         set->acceptQuestion(set->generateQuestion());
         document.renumberQuestions();
+        window.saveUndoState();
         document.measurePageCount(true, false);
         state.ResumeTiming();
         {
@@ -247,7 +252,7 @@ void BM_DeleteOneLarge(benchmark::State& state)
             set->deleteQuestion(set->questionAt(set->questionCount() - 1));
             document.renumberQuestions();
             document.setModified(true);
-            benchmark::DoNotOptimize(document.compressedPayload());
+            window.saveUndoState();
             benchmark::DoNotOptimize(document.measurePageCount(true, false));
         }
         for (int page : {1, 2}) {
@@ -259,6 +264,66 @@ void BM_DeleteOneLarge(benchmark::State& state)
     largeCounters(state, document);
 }
 BENCHMARK(BM_DeleteOneLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Undo of one delete as the window runs it: the document put back, the page count and the pages
+// on screen (two) painted from the kept pass.  The delete and its step go untimed.
+void BM_UndoDeleteLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    MDocument& document = *large.document;
+    MUndoRedoWindow window;
+    window.setUndoDocument(&document);
+    window.resetUndo();
+    QImage image(612, 792, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int middle = document.setCount() / 2;
+        MGenerator* set = document.setAt(middle);
+        {
+            const MLocalLayoutChange local(document, middle);
+            set->deleteQuestion(set->questionAt(set->questionCount() - 1));
+            document.renumberQuestions();
+        }
+        window.saveUndoState();
+        document.measurePageCount(true, false);
+        state.ResumeTiming();
+        window.onUndo();
+        benchmark::DoNotOptimize(document.measurePageCount(true, false));
+        for (int page : {1, 2}) {
+            QPainter painter(&image);
+            setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
+            document.paintKeptPage(&painter, page);
+        }
+    }
+    largeCounters(state, document);
+}
+BENCHMARK(BM_UndoDeleteLarge)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Regenerating one 3-question set in the middle as its dialog does, with the undo step and the
+// page count that follow.
+void BM_RegenerateSetLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    MDocument& document = *large.document;
+    MUndoRedoWindow window;
+    window.setUndoDocument(&document);
+    window.resetUndo();
+    document.measurePageCount(true, false);
+    for (auto _ : state) {
+        const int middle = document.setCount() / 2;
+        MGenerator* set = document.setAt(middle);
+        {
+            const MLocalLayoutChange local(document, middle);
+            for (int i = 0; i < set->questionCount(); ++i)
+                set->regenerateOne(set->questionAt(i));
+            document.renumberQuestions();
+        }
+        window.saveUndoState();
+        benchmark::DoNotOptimize(document.measurePageCount(true, false));
+    }
+    largeCounters(state, document);
+}
+BENCHMARK(BM_RegenerateSetLarge)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLarge(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include "objects/mbinaryrelation.h"
 #include "objects/mlinearsystem.h"
 #include "objects/msolutionset.h"
+#include "randomtrees.h"
 #include "values/mterm.h"
 
 #include <benchmark/benchmark.h>
@@ -1245,8 +1246,249 @@ void BM_ScalingFamily(benchmark::State& state)
     state.SetLabel(kFamilyNames[family]);
 }
 
+// ---- Trees nobody chose: drawn from the grammar of each kind ----
+
+// The seed of this run's trees: KELBOR_TREE_SEED repeats a run; without it every run draws one.
+quint32 treeSeed()
+{
+    static const quint32 seed = [] {
+        quint32 v = 0;
+        if (const char* given = std::getenv("KELBOR_TREE_SEED"))
+            v = quint32(std::strtoul(given, nullptr, 10));
+        if (!v) {
+            std::random_device device;
+            while (!v)
+                v = device() % 1000000u;
+        }
+        std::fprintf(stderr, "drawn trees: seed %u (KELBOR_TREE_SEED repeats it)\n", v);
+        return v;
+    }();
+    return seed;
+}
+
+// A drawn tree read by both sides and checked equal; a tree the check cannot judge (no point where
+// both have a value) is drawn again, one whose values differ is listed and left out.
+struct DrawnTrees
+{
+    std::vector<CorpusLine> lines;
+    std::vector<int> depth, width;
+    int differing = 0;
+};
+
+bool drawChecked(int kind, randomtrees::Grammar& g, int depth, int width, size_t lengthFrom, size_t lengthTo,
+    DrawnTrees& out, Reference& ref, std::mt19937& rng)
+{
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        const std::string text = g.tree(depth, width);
+        if (text.size() < lengthFrom || text.size() > lengthTo)
+            continue;
+        try {
+            out.lines.push_back(readLineChecked(kind, text, treeSeed(), ref, rng));
+            out.depth.push_back(depth);
+            out.width.push_back(width);
+            return true;
+        } catch (const std::exception& problem) {
+            const std::string why = problem.what();
+            if (why.find("has another value") != std::string::npos && out.differing++ < 5)
+                std::fprintf(stderr, "drawn tree left out: %s\n", why.c_str());
+        }
+    }
+    return false;
+}
+
+// The trees of one kind: four for every depth 1..3 and width 2..4.
+const DrawnTrees& drawnTrees(int kind)
+{
+    static std::map<int, DrawnTrees> drawn;
+    auto found = drawn.find(kind);
+    if (found != drawn.end())
+        return found->second;
+    DrawnTrees& trees = drawn[kind];
+    randomtrees::Grammar g(kind, treeSeed() * 8u + quint32(kind));
+    std::mt19937 rng(7);
+    for (int depth = 1; depth <= 3; ++depth)
+        for (int width = 2; width <= 4; ++width)
+            for (int k = 0; k < 4; ++k)
+                drawChecked(kind, g, depth, width, 1, 400, trees, reference(), rng);
+    return trees;
+}
+
+// The trees of one kind at 100, 200, ... 600 characters of text (within a tenth), five at each.
+const DrawnTrees& sizedTrees(int kind)
+{
+    static std::map<int, DrawnTrees> drawn;
+    auto found = drawn.find(kind);
+    if (found != drawn.end())
+        return found->second;
+    DrawnTrees& trees = drawn[kind];
+    randomtrees::Grammar g(kind, treeSeed() * 8u + 5u + quint32(kind));
+    std::mt19937 rng(11);
+    for (size_t length = 100; length <= 600; length += 100)
+        for (int k = 0; k < 5; ++k) {
+            bool found = false;
+            for (int tries = 0; tries < 20 && !found; ++tries)
+                found = drawChecked(kind, g, g.in(2, 4), g.in(2, 6), length * 9 / 10, length * 11 / 10, trees,
+                    reference(), rng);
+        }
+    return trees;
+}
+
+// Our time and theirs for one line, CPU seconds a call: the median of rounds windows, each of calls
+// calls; a line of ours over 20 ms is timed once, so that a slow tree cannot stop the run.
+std::pair<double, double> timeLine(int kind, KindOperation op, const CorpusLine& line, int rounds)
+{
+    Reference& ref = reference();
+    FreshInputs fresh;
+    fresh.refill(kind, line, ref, 2);
+    const double once = cpuSecondsFor(1, [&] { runOurs(kind, op, line); });
+    if (once > 20e-3) {
+        fresh.refill(kind, line, ref, 1);
+        return {once, cpuSecondsFor(1, [&] { runTheirs(kind, op, line, ref, fresh); })};
+    }
+    const int calls
+        = callsFor([&] { runOurs(kind, op, line); }, [&] { runTheirs(kind, op, line, ref, fresh); });
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(cpuSecondsFor(calls, [&] { runOurs(kind, op, line); }) / calls);
+        if (op != KindRead)
+            fresh.refill(kind, line, ref, calls);
+        theirs.push_back(cpuSecondsFor(calls, [&] { runTheirs(kind, op, line, ref, fresh); }) / calls);
+    }
+    return {median(ours), median(theirs)};
+}
+
+// One kind and operation over the drawn trees and, as one input among them, the kind's lines of the
+// fixed file.  Counters: ratio_drawn and ratio_file (sum of ours over sum of theirs), worst_line the
+// largest ratio of one tree, over_2x and over_10x the trees that far behind, and ratio_depth1..3
+// per depth; the worst trees on stderr.
+void BM_DrawnTrees(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const KindOperation op = static_cast<KindOperation>(state.range(1));
+    const DrawnTrees& trees = drawnTrees(kind);
+    std::vector<CorpusLine> file;
+    try {
+        for (const CorpusLine& line : corpus(kind))
+            if (line.corpusIndex == 0)
+                file.push_back(line);
+    } catch (const std::exception& problem) {
+        state.SkipWithError(problem.what());
+        for (auto _ : state) { }
+        return;
+    }
+    const size_t n = trees.lines.size();
+    std::vector<std::pair<double, double>> times(n), fileTimes(file.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; ++i)
+            times[i] = timeLine(kind, op, trees.lines[i], 5);
+        for (size_t i = 0; i < file.size(); ++i)
+            fileTimes[i] = timeLine(kind, op, file[i], 5);
+    }
+    double ours = 0.0, theirs = 0.0, fileOurs = 0.0, fileTheirs = 0.0, worst = 0.0;
+    double depthOurs[4] = {}, depthTheirs[4] = {};
+    size_t worstAt = 0;
+    int over2 = 0, over10 = 0;
+    std::vector<std::pair<double, size_t>> behind;
+    for (size_t i = 0; i < n; ++i) {
+        const auto [o, t] = times[i];
+        ours += o;
+        theirs += t;
+        depthOurs[trees.depth[i]] += o;
+        depthTheirs[trees.depth[i]] += t;
+        const double r = o / t;
+        if (r > worst) {
+            worst = r;
+            worstAt = i;
+        }
+        over2 += r > 2.0;
+        over10 += r > 10.0;
+        behind.push_back({r, i});
+    }
+    for (const auto& [o, t] : fileTimes) {
+        fileOurs += o;
+        fileTheirs += t;
+    }
+    std::sort(behind.rbegin(), behind.rend());
+    for (size_t k = 0; k < std::min<size_t>(3, behind.size()) && behind[k].first > 2.0; ++k) {
+        const size_t i = behind[k].second;
+        std::fprintf(stderr, "%s, %s: %10.2f us against %9.2f: %7.2fx  %s\n", kKindNames[kind],
+            kKindOperationNames[op], 1e6 * times[i].first, 1e6 * times[i].second, behind[k].first,
+            trees.lines[i].text.c_str());
+    }
+    state.counters["ratio_drawn"] = theirs > 0.0 ? ours / theirs : 0.0;
+    state.counters["ratio_file"] = fileTheirs > 0.0 ? fileOurs / fileTheirs : 0.0;
+    for (int d = 1; d <= 3; ++d)
+        if (depthTheirs[d] > 0.0)
+            state.counters["ratio_depth" + std::to_string(d)] = depthOurs[d] / depthTheirs[d];
+    state.counters["worst_line"] = worst;
+    state.counters["over_2x"] = over2;
+    state.counters["over_10x"] = over10;
+    state.counters["trees"] = double(n);
+    state.counters["left_out"] = trees.differing;
+    state.SetLabel(std::string(kKindNames[kind]) + ", " + kKindOperationNames[op]
+        + (n ? "; worst " + trees.lines[worstAt].text : std::string()));
+}
+
+// Least-squares slope of log time over log characters.
+double lengthSlope(const std::vector<std::pair<double, double>>& points)
+{
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [length, seconds] : points) {
+        const double lx = std::log(length), ly = std::log(seconds);
+        sx += lx;
+        sy += ly;
+        sxx += lx * lx;
+        sxy += lx * ly;
+    }
+    const double n = double(points.size()), d = n * sxx - sx * sx;
+    return d != 0.0 ? (n * sxy - sx * sy) / d : 0.0;
+}
+
+// The growth of one kind and operation from 100 to 600 characters: the slopes of log time over log
+// length of the text, ours and the library's, and the ratio at the largest size.
+void BM_DrawnGrowth(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const KindOperation op = static_cast<KindOperation>(state.range(1));
+    const DrawnTrees& trees = sizedTrees(kind);
+    const size_t n = trees.lines.size();
+    std::vector<std::pair<double, double>> ours, theirs;
+    double largestOurs = 0.0, largestTheirs = 0.0, worst = 0.0;
+    for (auto _ : state) {
+        ours.clear();
+        theirs.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const auto [o, t] = timeLine(kind, op, trees.lines[i], 3);
+            const double length = double(trees.lines[i].text.size());
+            ours.push_back({length, o});
+            theirs.push_back({length, t});
+            worst = std::max(worst, o / t);
+            if (length >= 540.0) {
+                largestOurs += o;
+                largestTheirs += t;
+            }
+        }
+    }
+    state.counters["growth_ours"] = lengthSlope(ours);
+    state.counters["growth_theirs"] = lengthSlope(theirs);
+    state.counters["growth_gap"] = lengthSlope(ours) - lengthSlope(theirs);
+    state.counters["ratio_at_600"] = largestTheirs > 0.0 ? largestOurs / largestTheirs : 0.0;
+    state.counters["worst_line"] = worst;
+    state.counters["trees"] = double(n);
+    state.SetLabel(std::string(kKindNames[kind]) + ", " + kKindOperationNames[op]);
+}
+
+void drawnArguments(benchmark::internal::Benchmark* b)
+{
+    for (int kind = 0; kind < randomtrees::kKindCount; ++kind)
+        for (int op = KindExpand; op <= KindEquality; ++op)
+            b->Args({kind, op});
+}
+
 } // namespace
 
+BENCHMARK(BM_DrawnTrees)->Apply(drawnArguments)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnGrowth)->Apply(drawnArguments)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TeacherCorpus)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KindCorpus)->Apply(kindCorpusArguments)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScalingFamily)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 namespace bench_topics_equations {
 
 namespace {
@@ -131,6 +133,32 @@ void BM_SlowestSides(benchmark::State& state)
     state.counters["failed"] = failed;
 }
 BENCHMARK(BM_SlowestSides)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Multi-step equations with fractions at the smallest size, one distribution with the letter on one
+// side: 30 questions accepted into one set, the time per question.  Seeded afresh every run.
+void BM_MultiStepFractionsSmallest(benchmark::State& state)
+{
+    MPreferences::instance().setNumChoices(5);
+    std::random_device device;
+    double accepted = 0;
+    for (auto _ : state) {
+        MMultiStepEquationsGenerator topic;
+        topic.m_nSize = 0;
+        topic.m_nNumberFormat = 1;
+        topic.m_nComplexity = 1;
+        topic.m_bBothSides = 0;
+        seedRandom(device());
+        for (int i = 0; i < 300 && topic.questionCount() < 30; ++i) {
+            MQuestion* q = topic.generateOne();
+            if (!topic.acceptQuestion(q))
+                delete q;
+        }
+        accepted += topic.questionCount();
+    }
+    state.counters["per_question_ms"] = benchmark::Counter(
+        accepted > 0 ? accepted / 1000.0 : 0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MultiStepFractionsSmallest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The statistics topics per preset: milliseconds for 1,000 accepted questions and the attempts each
 // accepted one costs, 99 questions on the thread pool, the four live examples of a dialog after a
-// change, and how many sets and attempts 300 questions of a meaning-only model set take.
+// change, how many sets and attempts 300 questions of a meaning-only model set take, and models
+// asking all five kinds.
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
 namespace bench_topics_statistics {
 
@@ -188,6 +190,33 @@ void BM_MeaningOnlyModels(benchmark::State& state)
     state.counters["questions"] = questions / double(state.iterations());
 }
 BENCHMARK(BM_MeaningOnlyModels)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Models asking all five with the table and the plot: 99 questions accepted into one set, seeded
+// afresh every run; the time per question.
+void BM_ModelsAllKinds(benchmark::State& state)
+{
+    MPreferences::instance().setNumChoices(5);
+    std::random_device device;
+    double accepted = 0;
+    for (auto _ : state) {
+        std::unique_ptr<MGenerator> set = makeSet(kModelsAsMade);
+        auto* models = static_cast<MApplyingStatModelsQMRGenerator*>(set.get());
+        models->m_bProvideData = models->m_bProvideScatterPlot = 1;
+        models->m_bExplainSlope = models->m_bExplainYIntercept = models->m_bInterpolate = 1;
+        models->m_bExtrapolate = models->m_bApproximateXGivenY = 1;
+        models->normaliseSettings();
+        seedRandom(device());
+        for (int i = 0; i < 2000 && set->questionCount() < 99; ++i) {
+            MQuestion* q = set->generateOne();
+            if (!set->acceptQuestion(q))
+                delete q;
+        }
+        accepted += set->questionCount();
+    }
+    state.counters["per_question_ms"] = benchmark::Counter(
+        accepted > 0 ? accepted / 1000.0 : 0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ModelsAllKinds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/dialogs/mtextlimit.h"
+#include "framework/mpapersizes.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -148,7 +149,7 @@ MChangeDirectionsDlg::MChangeDirectionsDlg(QWidget* parent, const MDocument* doc
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &MChangeDirectionsDlg::on_plainTextEdit_textChanged);
     connect(this, &QDialog::accepted, this, &MChangeDirectionsDlg::on_MChangeDirectionsDlg_accepted);
-    const int printable = document ? document->printableSize().x : 12240 - 2 * 1440;
+    const int printable = document ? document->printableSize().x : papersizes::letterWidthTwips - 2 * 1440;
     m_previewWidth = scaleRounded(printable, 35, 40);
 }
 

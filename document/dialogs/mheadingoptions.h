@@ -3,6 +3,7 @@
 // preview of the heading on a white sheet of the page's width as it appears on page 1.
 #include "document/mheading.h"
 #include "framework/dialogs/mfixedsizedialog.h"
+#include "framework/mpapersizes.h"
 
 #include <QFrame>
 
@@ -35,7 +36,7 @@ protected:
 
 private:
     MHeading* m_heading = nullptr;
-    int m_pageWidth = 12240;
+    int m_pageWidth = papersizes::letterWidthTwips;
     MIntRect m_area;
 };
 

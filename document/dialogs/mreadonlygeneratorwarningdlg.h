@@ -27,7 +27,3 @@ private:
     QCheckBox* m_dontShowAgain = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
 };
-
-// Shows the notice modally when the preference allows it (tests replace the dialog by a hook).
-void showReadOnlyNotice();
-void setReadOnlyNoticeHook(std::function<void()> hook);

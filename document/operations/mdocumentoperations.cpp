@@ -31,8 +31,9 @@ QString tr(const char* text, int n = -1)
 QList<MGenerator*> documentSets(const MDocument& document)
 {
     QList<MGenerator*> out;
-    for (int i = 0; i < document.setCount(); ++i)
-        out.append(document.setAt(i));
+    out.reserve(document.setCount());
+    for (ListPosition pos = document.sets().headPosition(); pos;)
+        out.append(static_cast<MGenerator*>(document.sets().nextValue(pos)));
     return out;
 }
 

@@ -8,8 +8,10 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 MPresentationViewWidget::MPresentationViewWidget(QWidget* parent)
     : QWidget(parent)
@@ -50,6 +52,43 @@ void MPresentationViewWidget::setZoom(int zoom)
     update();
 }
 
+int MPresentationViewWidget::fittingZoom(bool grid, MIntRect& ink) const
+{
+    const auto pixelsPerTwip = [this](int zoom) { return logicalDpiY() * zoom / 100.0 / 1440.0; };
+    // The question starts 25 twips in from the pane's left edge.
+    const auto leftInset = [&](int zoom) { return int(std::ceil(25 * pixelsPerTwip(zoom))); };
+    // Below the directions, whose height in twips a smaller zoom (a wider wrap) only lowers.
+    int directions = 0;
+    if (!m_directions.isEmpty()) {
+        QPixmap scratch(5, 5);
+        QPainter painter(&scratch);
+        setupPainter(&painter, 0, m_zoom / 100.0);
+        MIntPoint pane(width(), height());
+        deviceToLogicalSize(&painter, pane);
+        MMathList list;
+        list.setBracketText(m_directions, pane.x, nullptr);
+        MIntPoint at;
+        directions = list.draw(&painter, at, 1).height() + 500;
+    }
+    int zoom = m_zoom;
+    ink = m_question->pixelBounds(zoom, grid);
+    // The ink grows with the zoom, so one ratio nearly gives the fit; rounding may want a step more.
+    for (int round = 0; round < 4 && zoom > 1; ++round) {
+        const int across = ink.right + 1;
+        double ratio = across > 0 ? double(width() - leftInset(zoom)) / across : 1.0;
+        // The blank space for working may run past the bottom edge; what is drawn may not.
+        const int drawn = ink.bottom - ink.top + 1 - int(m_question->space() * pixelsPerTwip(zoom));
+        const double room = height() - directions * pixelsPerTwip(zoom);
+        if (drawn > 0 && room > 0)
+            ratio = std::min(ratio, room / drawn);
+        if (ratio >= 1.0)
+            break;
+        zoom = std::max(1, std::min(zoom - 1, int(zoom * ratio)));
+        ink = m_question->pixelBounds(zoom, grid);
+    }
+    return zoom;
+}
+
 void MPresentationViewWidget::showLines(int show)
 {
     if ((show != 0) == (m_showLines != 0))
@@ -70,8 +109,21 @@ void MPresentationViewWidget::paintEvent(QPaintEvent*)
 {
     if (!m_question)
         return;
+    m_question->setAnswersRevealed(m_showAnswers != 0);
+    m_question->invalidateLayout();
+    bool grid = true;
+    if (auto* exp = dynamic_cast<MExpQuestion*>(m_question))
+        grid = exp->choicesFitInGrid(8000);
+    // Measured with the answer shown, so revealing it never moves the question.
+    const bool shown = m_question->answersRevealed();
+    m_question->setAnswersRevealed(true);
+    MIntRect ink;
+    const int zoom = fittingZoom(grid, ink);
+    m_question->setAnswersRevealed(shown);
+    m_question->invalidateLayout();
+
     QPainter painter(this);
-    setupPainter(&painter, 0, m_zoom / 100.0);
+    setupPainter(&painter, 0, zoom / 100.0);
     MIntPoint pane(width(), height());
     deviceToLogicalSize(&painter, pane);
     const int W = pane.x;
@@ -87,18 +139,6 @@ void MPresentationViewWidget::paintEvent(QPaintEvent*)
         directions.draw(&painter, at, 0);
         D = box.height() + 500;
     }
-
-    m_question->setAnswersRevealed(m_showAnswers != 0);
-    m_question->invalidateLayout();
-    bool grid = true;
-    if (auto* exp = dynamic_cast<MExpQuestion*>(m_question))
-        grid = exp->choicesFitInGrid(8000);
-    // Measured with the answer shown, so revealing it never moves the question.
-    const bool shown = m_question->answersRevealed();
-    m_question->setAnswersRevealed(true);
-    const MIntRect ink = m_question->pixelBounds(m_zoom, grid);
-    m_question->setAnswersRevealed(shown);
-    m_question->invalidateLayout();
 
     MIntPoint p(-ink.left, -ink.top);
     deviceToLogicalPoint(&painter, p);

@@ -2,6 +2,7 @@
 // One pane of the presentation view: one question painted large on white, optionally with its
 // set's directions above it, its number, its answer and blue lines for working.
 // Lengths in paintEvent are twips at the zoom (y up, 0 at the pane's top edge).
+#include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
 
 #include <QWidget>
@@ -35,6 +36,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The zoom the question is painted at: the pane's, or less for a question whose ink would run
+    // past the pane's right or bottom edge at it (the answer shown, the space for working left
+    // out); ink is the question's at that zoom.
+    int fittingZoom(bool grid, MIntRect& ink) const;
+
     MQuestion* m_question = nullptr;
     int m_zoom = 100;
     int m_printNumber = 1;

@@ -299,16 +299,116 @@ Term productTerm(const MExpression& x, const Rational& m, const Side& binomial, 
     return Term {e, m * binomial.p(), m * binomial.q()};
 }
 
-Side randomBinomial(const MExpression& x, int a, int format, int& key1, int& key2, int percentUnit)
+namespace {
+
+// The numbers and choices of the sides below, drawn in the order they always were before any of
+// their expressions is built (building draws nothing): a side a builder throws away for its values
+// then costs only its draws.
+struct BinomialDraw
 {
-    const bool letterFirst = percentChance(60);
+    bool letterFirst = true;
+    Rational c1;
+    Rational c2;
+    Rational letter() const { return letterFirst ? c1 : c2; }
+    Rational number() const { return letterFirst ? c2 : c1; }
+};
+
+BinomialDraw drawBinomial(int a, int format, int& key1, int& key2, int percentUnit)
+{
+    BinomialDraw d;
+    d.letterFirst = percentChance(60);
     const bool unitFirst = percentChance(percentUnit);
     const bool positiveFirst = percentChance(50);
-    const Rational c1 = unitFirst ? Rational(1) : drawNumber(positiveFirst ? 1 : -a, a, format, true);
-    const Rational c2 = numberOf(format, a, true);
-    key1 = c1.key();
-    key2 = c2.key();
-    return binomialSide(x, c1, c2, letterFirst, format);
+    d.c1 = unitFirst ? Rational(1) : drawNumber(positiveFirst ? 1 : -a, a, format, true);
+    d.c2 = numberOf(format, a, true);
+    key1 = d.c1.key();
+    key2 = d.c2.key();
+    return d;
+}
+
+struct ProductDraw
+{
+    BinomialDraw binomial;
+    Rational m;
+};
+
+ProductDraw drawProduct(int a, int format, int* k)
+{
+    ProductDraw d;
+    d.binomial = drawBinomial(a, format, k[0], k[1], 35);
+    d.m = drawNumber(-a, a, format, true, {Rational(1)});
+    k[2] = d.m.key();
+    return d;
+}
+
+// A distributive side of form 1 (one product), 2 (a product and a term) or 3 (two products), and
+// its letter's coefficient p and constant q.
+struct DistributiveDraw
+{
+    int form = 1;
+    ProductDraw first;
+    ProductDraw second;
+    Rational n;
+    bool nIsNumber = false;
+    bool nFirst = false;
+    Rational p;
+    Rational q;
+    Rational valueAt(const Rational& x) const { return p * x + q; }
+};
+
+DistributiveDraw drawDistributive(int form, int a, int format, int keys[6])
+{
+    DistributiveDraw d;
+    d.form = form;
+    d.first = drawProduct(a, format, keys);
+    d.p = d.first.m * d.first.binomial.letter();
+    d.q = d.first.m * d.first.binomial.number();
+    if (form == 2) {
+        d.n = numberOf(format, a, true);
+        keys[3] = d.n.key();
+        d.nIsNumber = percentChance(50);
+        d.nFirst = percentChance(50);
+        if (d.nIsNumber)
+            d.q = d.q + d.n;
+        else
+            d.p = d.p + d.n;
+    } else if (form != 1) {
+        d.second = drawProduct(a, format, keys + 3);
+        d.p = d.p + d.second.m * d.second.binomial.letter();
+        d.q = d.q + d.second.m * d.second.binomial.number();
+    }
+    return d;
+}
+
+Side productSide(const MExpression& x, const ProductDraw& d, int format)
+{
+    const BinomialDraw& b = d.binomial;
+    Side s;
+    s.append(productTerm(x, d.m, binomialSide(x, b.c1, b.c2, b.letterFirst, format), format));
+    return s;
+}
+
+Side buildDistributive(const MExpression& x, const DistributiveDraw& d, int format)
+{
+    Side s = productSide(x, d.first, format);
+    if (d.form == 2) {
+        const Term t = d.nIsNumber ? numberTerm(d.n, format) : letterTerm(x, d.n, format);
+        if (d.nFirst)
+            s.prepend(t);
+        else
+            s.append(t);
+    } else if (d.form != 1) {
+        s.append(productSide(x, d.second, format));
+    }
+    return s;
+}
+
+} // namespace
+
+Side randomBinomial(const MExpression& x, int a, int format, int& key1, int& key2, int percentUnit)
+{
+    const BinomialDraw d = drawBinomial(a, format, key1, key2, percentUnit);
+    return binomialSide(x, d.c1, d.c2, d.letterFirst, format);
 }
 
 Side likeTerms(const MExpression& x, int a, int format, int keys[4], bool twoBinomials)
@@ -336,36 +436,9 @@ Side likeTerms(const MExpression& x, int a, int format, int keys[4], bool twoBin
 
 Side distributiveSide(const MExpression& x, int form, int a, int format, int keys[6])
 {
-    auto product = [&](int* k) {
-        const Side b = randomBinomial(x, a, format, k[0], k[1]);
-        const Rational m = drawNumber(-a, a, format, true, {Rational(1)});
-        k[2] = m.key();
-        Side s;
-        s.append(productTerm(x, m, b, format));
-        return s;
-    };
-    switch (form) {
-    case 0:
+    if (form == 0)
         return likeTerms(x, a, format, keys, false);
-    case 1:
-        return product(keys);
-    case 2: {
-        Side s = product(keys);
-        const Rational n = numberOf(format, a, true);
-        keys[3] = n.key();
-        const Term t = percentChance(50) ? numberTerm(n, format) : letterTerm(x, n, format);
-        if (percentChance(50))
-            s.prepend(t);
-        else
-            s.append(t);
-        return s;
-    }
-    default: {
-        Side s = product(keys);
-        s.append(product(keys + 3));
-        return s;
-    }
-    }
+    return buildDistributive(x, drawDistributive(form, a, format, keys), format);
 }
 
 // ---- Builders ----
@@ -644,14 +717,15 @@ bool buildSidesDistributeOnce(
 {
     for (int attempt = 0; attempt < kBuildAttempts; ++attempt) {
         std::fill(std::begin(out.key), std::end(out.key), 0);
-        Side F = distributiveSide(x, percentChance(60) ? 1 : 2, a, format, out.key);
+        // Most of these are thrown away at the smallest sizes: the side is built only once kept.
+        const DistributiveDraw drawn = drawDistributive(percentChance(60) ? 1 : 2, a, format, out.key);
         Side S;
         bool built = false;
         int counter = 0;
         if (bothSides) {
             while (!built && counter < 20) {
                 const Rational s = numberOf(format, a, false);
-                const Rational f = F.valueAt(s);
+                const Rational f = drawn.valueAt(s);
                 for (int tries = 0; tries < 11 && !built; ++tries) {
                     const Rational m = numberOf(format, a, true);
                     out.key[4] = m.key();
@@ -666,8 +740,12 @@ bool buildSidesDistributeOnce(
                     ++counter;
             }
         } else {
+            // Its value at any x within a stays within |p|·a + |q|: a side that cannot pass 10·a there
+            // is drawn again without drawing x for it.
+            if ((drawn.p.abs() * Rational(a) + drawn.q.abs()).truncatedAbs() <= 10 * a)
+                continue;
             while (!built && counter < 20) {
-                const Rational v = F.valueAt(numberOf(format, a, false));
+                const Rational v = drawn.valueAt(numberOf(format, a, false));
                 ++counter;
                 if (v.truncatedAbs() > 10 * a && readable(v)) {
                     S = numberSide(v, format);
@@ -677,9 +755,9 @@ bool buildSidesDistributeOnce(
         }
         if (!built)
             continue;
-        const Rational p = F.p() - S.p();
+        const Rational p = drawn.p - S.p();
         if (!p.isZero()) {
-            out.first = F;
+            out.first = buildDistributive(x, drawn, format);
             out.second = S;
             out.special = false;
             return true;
@@ -688,7 +766,7 @@ bool buildSidesDistributeOnce(
             continue;
         if (percentChance(50))
             addConstant(S, numberOf(format, a, true), format);
-        out.first = F;
+        out.first = buildDistributive(x, drawn, format);
         out.second = S;
         out.special = true;
         return true;

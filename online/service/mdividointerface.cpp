@@ -205,7 +205,8 @@ MDividoActionResult MDividoInterface::readReply(
     document = QJsonDocument();
     if (reply->property(kTimedOut).toBool()) {
         result.failed = true;
-        result.message = errorName(QNetworkReply::TimeoutError);
+        // As the feedback post and the update say it.
+        result.message = MReplyGuard::whyEnded(reply, false);
         return result;
     }
     const QString guarded = MReplyGuard::failureOf(reply);

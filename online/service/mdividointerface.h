@@ -151,7 +151,14 @@ public:
     const QString& token() const { return m_token; }
     // How the last sign-in ended when it failed: the service refused the e-mail and password, or
     // it could not be reached or its answer not used; and the reason for the details.
-    enum SignInFailure { NoSignInFailure, CredentialsRefused, ServiceUnreachable, AnswerUnusable };
+    // CredentialsMissing: no address or no password was given, and nothing was sent.
+    enum SignInFailure {
+        NoSignInFailure,
+        CredentialsRefused,
+        ServiceUnreachable,
+        AnswerUnusable,
+        CredentialsMissing
+    };
     SignInFailure signInFailure() const { return m_signInFailure; }
     const QString& signInFailureReason() const { return m_signInFailureReason; }
     // Why the last course list or new course was refused; empty after a success.

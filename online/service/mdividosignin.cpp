@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -73,6 +74,15 @@ bool MDividoInterface::askToSignIn(QWidget* parent)
 
 void MDividoInterface::signIn(const QString& email, const QString& password)
 {
+    // Without both there is nothing the service could check; a service that took them anyway
+    // would sign in someone who gave no password.  The sign-in held so far stays.
+    if (email.trimmed().isEmpty() || password.isEmpty()) {
+        m_signInFailure = CredentialsMissing;
+        m_signInFailureReason
+            = QStringLiteral("No email address or no password was given, so nothing was sent.");
+        QTimer::singleShot(0, this, [this] { emit doneSignIn(false); });
+        return;
+    }
     m_tokenAwaited = false;
     signOut();
     if (preferences().DividoRememberEmail != 0) {

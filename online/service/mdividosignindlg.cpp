@@ -89,11 +89,20 @@ void MDividoSignInDlg::presetEmail(const QString& text)
 
 void MDividoSignInDlg::on_buttonBox_accepted()
 {
-    m_buttonBox->setEnabled(false);
     QString email = m_emailEdit->text();
     QString password = m_passwordEdit->text();
-    m_failureLabel->hide();
     m_details->hide();
+    // Asked for here, before anything goes to the service.
+    if (email.trimmed().isEmpty() || password.isEmpty()) {
+        m_failureLabel->setText(missingText());
+        m_failureLabel->show();
+        (email.trimmed().isEmpty() ? m_emailEdit : m_passwordEdit)->setFocus(Qt::OtherFocusReason);
+        scrubString(password);
+        fitHeight();
+        return;
+    }
+    m_buttonBox->setEnabled(false);
+    m_failureLabel->hide();
     m_client->signIn(email, password);
     scrubString(email);
     scrubString(password);
@@ -118,6 +127,9 @@ void MDividoSignInDlg::doneSignIn(bool success)
     case MDividoInterface::AnswerUnusable:
         text = tr("Duro Revoz's answer could not be used, so you are not signed in.");
         break;
+    case MDividoInterface::CredentialsMissing:
+        text = missingText();
+        break;
     case MDividoInterface::ServiceUnreachable:
     case MDividoInterface::NoSignInFailure:
         text = tr("Duro Revoz could not be reached, so you are not signed in.");
@@ -136,6 +148,11 @@ void MDividoSignInDlg::doneSignIn(bool success)
     m_details->installContentLayout(detailsLayout);
     m_details->setVisible(!reason.isEmpty());
     fitHeight();
+}
+
+QString MDividoSignInDlg::missingText()
+{
+    return tr("Enter your email address and your password to sign in.");
 }
 
 void MDividoSignInDlg::fitHeight()

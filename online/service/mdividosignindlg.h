@@ -26,6 +26,8 @@ public:
     QLabel* failureLabel() const { return m_failureLabel; }
     Section* details() const { return m_details; }
     QLabel* detailsText() const { return m_detailsText; }
+    // What the dialog says when the address or the password is missing.
+    static QString missingText();
 
 private slots:
     void on_buttonBox_accepted();

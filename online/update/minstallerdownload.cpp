@@ -84,6 +84,7 @@ void MInstallerDownload::start(const QUrl& installerUrl, const QByteArray& userA
         fail(QStringLiteral("The installer could not be requested."));
         return;
     }
+    m_reply->setReadBufferSize(readBufferBytes);
     MReplyGuard::attach(m_reply, m_limits);
     connect(m_reply, &QNetworkReply::readyRead, this, &MInstallerDownload::installerChunk);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &MInstallerDownload::progress);

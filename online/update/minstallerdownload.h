@@ -25,6 +25,10 @@ public:
     static constexpr qint64 largestSignature = 4096;
     // Installers are a few tens of megabytes; the signature check refuses anything larger too.
     static constexpr qint64 largestInstaller = qint64(512) * 1024 * 1024;
+    // What the installer's reply holds at most before it is written to the file: the network
+    // thread waits for it to be read, so a server sending faster than the disk takes it is held
+    // to this, not to all it sent.
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
     // A minute to begin, then the time the announced size takes at a slow line's speed, with the
     // bytes keeping up with that speed all along.
     static MReplyLimits defaultLimits();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -30,15 +31,20 @@ struct ScriptedPrompts : MUserPrompts
         std::deque<QString> files;
         // The folder each file dialog started in.
         QStringList folders;
+        // The box of every question asked.
+        QList<QMessageBox::Icon> icons;
+        // Answers a set's options in place of its dialog; unset, the dialog runs.
+        std::function<int(MGenerator&, bool, bool, int, const CString&)> editSet;
     };
     explicit ScriptedPrompts(std::shared_ptr<Log> log)
         : log(std::move(log))
     {
     }
-    QMessageBox::StandardButton ask(
-        QWidget*, const QString& title, const QString& text, QMessageBox::StandardButtons) override
+    QMessageBox::StandardButton ask(QWidget*, const QString& title, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::Icon icon) override
     {
         log->asked << title + QStringLiteral(": ") + text;
+        log->icons << icon;
         if (log->answers.empty())
             return QMessageBox::Cancel;
         const QMessageBox::StandardButton b = log->answers.front();
@@ -75,6 +81,13 @@ struct ScriptedPrompts : MUserPrompts
     {
         log->folders << folder;
         return nextFile();
+    }
+    int editSet(
+        MGenerator& set, bool editing, bool showContinue, int quantity, const CString& continueText) override
+    {
+        if (!log->editSet)
+            return MUserPrompts::editSet(set, editing, showContinue, quantity, continueText);
+        return log->editSet(set, editing, showContinue, quantity, continueText);
     }
     std::shared_ptr<Log> log;
 };

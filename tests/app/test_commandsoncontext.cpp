@@ -1,4 +1,5 @@
 // Each menu's commands driven through a shell context of parts made here, without a main window.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
@@ -276,8 +277,8 @@ TEST_F(ContextTest, SetListCommandsActOnTheCurrentRowsSet)
 
 TEST_F(ContextTest, ServiceCommandsOfferNothingWithoutAClient)
 {
-    QAction* in = addNamedAction("actionDividoSignIn");
-    QAction* out = addNamedAction("actionDividoSignOut");
+    QAction* in = addNamedAction(actionname::DividoSignIn);
+    QAction* out = addNamedAction(actionname::DividoSignOut);
     MServiceCommands service(shell);
     service.setServiceClient(nullptr);
     EXPECT_FALSE(in->isEnabled());

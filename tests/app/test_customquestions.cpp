@@ -1,6 +1,7 @@
 // Custom questions and teacher graphs in the shell: the catalogue's "Enter your own question" row
 // adds a set through the real editor, the page view's Edit rewrites a question in place keeping its
 // number and key, and Utilities > Graph opens free-standing graphing windows.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
@@ -136,7 +137,7 @@ TEST_F(ShellTest, CustomQuestionIsSavedReopenedAndPrinted)
         dialog->toPrint()->setCurrentIndex(1);
         dialog->accept();
     });
-    window->findAction("actionPrint_to_PDF")->trigger();
+    window->findAction(actionname::PrintToPDF)->trigger();
     ASSERT_TRUE(QFileInfo::exists(dir.filePath("own.pdf")));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {dir.filePath("own.pdf"), QStringLiteral("-")});
@@ -241,7 +242,7 @@ TEST_F(ShellTest, EditOnACustomQuestionEditsItsSetAndKeepsItsPlace)
 
 TEST_F(ShellTest, GraphCommandOpensFreeStandingWindowsThatGoWhenClosed)
 {
-    QAction* graph = window->findAction("actionGraphAndGraphPaper");
+    QAction* graph = window->findAction(actionname::GraphAndGraphPaper);
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->isEnabled());
     EXPECT_FALSE(graph->property("notBuiltYet").toBool());
@@ -263,7 +264,7 @@ TEST_F(ShellTest, GraphCommandOpensFreeStandingWindowsThatGoWhenClosed)
 
 TEST_F(ShellTest, GraphWindowsPrintOnTheAssignmentsPaper)
 {
-    QAction* graph = window->findAction("actionGraphAndGraphPaper");
+    QAction* graph = window->findAction(actionname::GraphAndGraphPaper);
     for (const int code : {int(QPageSize::A4), int(QPageSize::Legal), int(QPageSize::Letter)}) {
         SCOPED_TRACE(code);
         document->setPageSize(code);

@@ -1,5 +1,6 @@
 // The assignment-wide commands of the menus and toolbar, driven as a teacher drives them: the action
 // triggered and its dialog answered.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
@@ -25,12 +26,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,12 +100,47 @@ QList<MGenerator*> sets(MDocument& document)
 
 } // namespace
 
+TEST_F(ShellTest, EveryDeclaredCommandIsMadeAndEveryMenuAndToolbarEntryIsOne)
+{
+    QSet<QString> declared;
+    for (const char* name : actionname::all) {
+        declared.insert(QString::fromLatin1(name));
+        QAction* a = window->findAction(QString::fromLatin1(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->text().isEmpty()) << name;
+    }
+    EXPECT_EQ(declared.size(), int(std::size(actionname::all)));
+    // No command is made under a name the table does not declare.
+    for (QAction* a : window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (a->objectName().startsWith(QLatin1String("action")))
+            EXPECT_TRUE(declared.contains(a->objectName())) << a->objectName().toStdString();
+    }
+    // Every entry of the menus and the toolbar is a declared command; the recent files are the
+    // File menu's own unnamed entries.
+    QList<QAction*> entries;
+    for (QAction* menuEntry : window->menuBar()->actions()) {
+        ASSERT_TRUE(menuEntry->menu());
+        entries += menuEntry->menu()->actions();
+    }
+    entries += window->findChild<QToolBar*>(QStringLiteral("mainToolBar"))->actions();
+    int named = 0;
+    for (QAction* a : entries) {
+        ASSERT_TRUE(a);
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        ++named;
+        EXPECT_TRUE(declared.contains(a->objectName())) << a->objectName().toStdString();
+    }
+    EXPECT_GE(named, int(std::size(actionname::all)));
+}
+
 TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
 {
-    const char* names[] = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
-        "actionScrambleQuestionsBySet", "actionScrambleQuestions", "actionConsolidateQuestionSets",
-        "actionRegroupByDirections", "actionScale", "actionModifyHeading", "actionPresentation_View",
-        "actionToggleAnswers", "actionScrambleChoices"};
+    const char* names[] = {actionname::ScrambleQuestionsAll, actionname::ScrambleQuestionsByDirections,
+        actionname::ScrambleQuestionsBySet, actionname::ScrambleQuestions,
+        actionname::ConsolidateQuestionSets, actionname::RegroupByDirections, actionname::Scale,
+        actionname::ModifyHeading, actionname::PresentationView, actionname::ToggleAnswers,
+        actionname::ScrambleChoices};
     for (const char* name : names) {
         ASSERT_TRUE(window->findAction(name)) << name;
         EXPECT_FALSE(window->findAction(name)->property("notBuiltYet").toBool()) << name;
@@ -113,19 +151,20 @@ TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
         QStringList enabled;
     };
     // One question has nothing to scramble but its choices.
-    const QStringList anyQuestion = {"actionModifyHeading", "actionScale", "actionPresentation_View",
-        "actionToggleAnswers", "actionScrambleChoices"};
-    const QStringList scrambling = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
-        "actionScrambleQuestionsBySet", "actionScrambleQuestions"};
+    const QStringList anyQuestion = {actionname::ModifyHeading, actionname::Scale,
+        actionname::PresentationView, actionname::ToggleAnswers, actionname::ScrambleChoices};
+    const QStringList scrambling
+        = {actionname::ScrambleQuestionsAll, actionname::ScrambleQuestionsByDirections,
+            actionname::ScrambleQuestionsBySet, actionname::ScrambleQuestions};
     const Case cases[] = {
-        {{}, {"actionModifyHeading"}},
+        {{}, {actionname::ModifyHeading}},
         {{1}, anyQuestion},
         {{2}, anyQuestion + scrambling},
         // An empty set does not count towards consolidating or regrouping.
         {{2, 0}, anyQuestion + scrambling},
         {{1, 1},
             anyQuestion + scrambling
-                + QStringList {"actionConsolidateQuestionSets", "actionRegroupByDirections"}},
+                + QStringList {actionname::ConsolidateQuestionSets, actionname::RegroupByDirections}},
     };
     for (const Case& c : cases) {
         while (document->setCount() > 0) {
@@ -144,7 +183,7 @@ TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
             if (b->text() == QLatin1String("Scramble questions"))
                 scrambleButton = b;
         ASSERT_TRUE(scrambleButton);
-        EXPECT_EQ(scrambleButton->isEnabled(), c.enabled.contains("actionScrambleQuestionsBySet"))
+        EXPECT_EQ(scrambleButton->isEnabled(), c.enabled.contains(actionname::ScrambleQuestionsBySet))
             << c.setSizes.size() << " sets";
     }
 }
@@ -218,16 +257,16 @@ TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
     MGenerator* a = addSet(*document, 1, "Simplify.");
     MGenerator* b = addSet(*document, 1, "Evaluate.");
     MGenerator* c = addSet(*document, 1, "Simplify.");
-    window->findAction("actionRegroupByDirections")->trigger();
+    window->findAction(actionname::RegroupByDirections)->trigger();
     EXPECT_EQ(sets(*document), (QList<MGenerator*> {a, c, b}));
     EXPECT_TRUE(document->isModified());
 
     // Already grouped: nothing changes, the document stays unmodified.
     document->setModified(false);
-    window->findAction("actionRegroupByDirections")->trigger();
+    window->findAction(actionname::RegroupByDirections)->trigger();
     EXPECT_FALSE(document->isModified());
 
-    window->findAction("actionConsolidateQuestionSets")->trigger();
+    window->findAction(actionname::ConsolidateQuestionSets)->trigger();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(document->totalQuestionCount(), 3);
     EXPECT_TRUE(document->isModified());
@@ -241,8 +280,8 @@ TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
         return out;
     };
     window->updateActionStates();
-    ASSERT_TRUE(window->findAction("actionUndo")->isEnabled());
-    window->findAction("actionUndo")->trigger();
+    ASSERT_TRUE(window->findAction(actionname::Undo)->isEnabled());
+    window->findAction(actionname::Undo)->trigger();
     EXPECT_EQ(directions(), QStringList({"Simplify.", "Simplify.", "Evaluate."}));
 }
 
@@ -257,7 +296,7 @@ TEST_F(ShellTest, ScrambleAllKeepsEveryQuestion)
             bases << QString::number(qintptr(document->setAt(i)->questionAt(k)));
     // Shuffling may give the same order back; a few tries make a change all but certain.
     for (int i = 0; i < 5 && !document->isModified(); ++i)
-        window->findAction("actionScrambleQuestionsAll")->trigger();
+        window->findAction(actionname::ScrambleQuestionsAll)->trigger();
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(document->totalQuestionCount(), 8);
     QStringList after;
@@ -272,7 +311,7 @@ TEST_F(ShellTest, ScrambleAllKeepsEveryQuestion)
 
     document->setModified(false);
     for (int i = 0; i < 5 && !document->isModified(); ++i)
-        window->findAction("actionScrambleQuestionsByDirections")->trigger();
+        window->findAction(actionname::ScrambleQuestionsByDirections)->trigger();
     EXPECT_EQ(document->totalQuestionCount(), 8);
 }
 
@@ -284,7 +323,7 @@ TEST_F(ShellTest, ScaleAsksForTheTotalAndScalesTheSets)
         dialog->numQuestions()->setText("8");
         dialog->accept();
     });
-    window->findAction("actionScale")->trigger();
+    window->findAction(actionname::Scale)->trigger();
     EXPECT_EQ(document->totalQuestionCount(), 8);
     EXPECT_EQ(document->setAt(0)->questionCount(), 4);
     EXPECT_TRUE(document->isModified());
@@ -295,7 +334,7 @@ TEST_F(ShellTest, ScaleAsksForTheTotalAndScalesTheSets)
         dialog->numQuestions()->setText("2");
         dialog->reject();
     });
-    window->findAction("actionScale")->trigger();
+    window->findAction(actionname::Scale)->trigger();
     EXPECT_EQ(document->totalQuestionCount(), 8);
     EXPECT_FALSE(document->isModified());
 }
@@ -308,7 +347,7 @@ TEST_F(ShellTest, ModifyHeadingChangesTheTitleOnOk)
         dialog->title2()->setText("Unit 4 Quiz");
         dialog->accept();
     });
-    window->findAction("actionModifyHeading")->trigger();
+    window->findAction(actionname::ModifyHeading)->trigger();
     EXPECT_TRUE(document->heading().title.toQString() == "Unit 4 Quiz"
         || document->heading().subtitle.toQString() == "Unit 4 Quiz");
     EXPECT_TRUE(document->isModified());
@@ -318,14 +357,14 @@ TEST_F(ShellTest, ModifyHeadingChangesTheTitleOnOk)
         dialog->title1()->setText("Other");
         dialog->reject();
     });
-    window->findAction("actionModifyHeading")->trigger();
+    window->findAction(actionname::ModifyHeading)->trigger();
     EXPECT_FALSE(document->isModified());
 }
 
 TEST_F(ShellTest, PresentationCommandOpensTheView)
 {
     addSet(*document, 2);
-    window->findAction("actionPresentation_View")->trigger();
+    window->findAction(actionname::PresentationView)->trigger();
     auto* view = window->findChild<MPresentationView*>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
@@ -386,7 +425,7 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
     // Cancelled: nothing merged, nothing stored.
     prompts->files = {dir.filePath("b.zt-qmr")};
     answerDialog<MQueryMergeBehaviorDlg>([](MQueryMergeBehaviorDlg* dialog) { dialog->reject(); });
-    window->findAction("actionMerge")->trigger();
+    window->findAction(actionname::Merge)->trigger();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(preferences().MergeMethod, 2);
@@ -398,7 +437,7 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
         dialog->remember()->setChecked(true);
         dialog->accept();
     });
-    window->findAction("actionMerge")->trigger();
+    window->findAction(actionname::Merge)->trigger();
     ASSERT_EQ(document->setCount(), 3);
     EXPECT_EQ(document->setAt(0), simplify);
     EXPECT_EQ(document->setAt(2), evaluate);
@@ -409,7 +448,7 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
 
     // Remembered: no dialog this time (one would block the test).
     prompts->files = {dir.filePath("b.zt-qmr")};
-    window->findAction("actionMerge")->trigger();
+    window->findAction(actionname::Merge)->trigger();
     EXPECT_EQ(document->setCount(), 4);
     EXPECT_EQ(document->setAt(3), evaluate);
 }
@@ -425,7 +464,7 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
     // Cancelling the options asks for no file.
     prompts->files = {dir.filePath("never.pdf")};
     answerDialog<MPrintOptionsDlg>([](MPrintOptionsDlg* dialog) { dialog->reject(); });
-    window->findAction("actionPrint_to_PDF")->trigger();
+    window->findAction(actionname::PrintToPDF)->trigger();
     EXPECT_EQ(prompts->files.size(), 1u);
     prompts->files.clear();
 
@@ -437,7 +476,7 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
         dialog->saveVersions()->setChecked(true);
         dialog->accept();
     });
-    window->findAction("actionPrint_to_PDF")->trigger();
+    window->findAction(actionname::PrintToPDF)->trigger();
     ASSERT_TRUE(QFileInfo::exists(dir.filePath("quiz.pdf")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("quiz 2.zt-qmr")));
     EXPECT_EQ(pdfPages(dir.filePath("quiz.pdf")), 2 * pages);
@@ -479,7 +518,7 @@ TEST_F(ShellTest, PageSetupGivesTheDocumentThePaperAndMargins)
             printer.setPageMargins(row.inches, QPageLayout::Inch);
             return row.accept;
         };
-        window->findChild<QAction*>("actionPageSetup")->trigger();
+        window->findChild<QAction*>(actionname::PageSetup)->trigger();
         EXPECT_EQ(document->pageSize(), row.expectSize);
         EXPECT_EQ(document->orientation(), row.expectOrientation);
         EXPECT_EQ(document->margins(), row.expectMargins);
@@ -492,7 +531,7 @@ TEST_F(ShellTest, PageSetupGivesTheDocumentThePaperAndMargins)
 TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
 {
     auto* respaceButton = window->findChild<QToolButton*>("respaceWithinEachPage");
-    QAction* respace = window->findAction("actionRespace");
+    QAction* respace = window->findAction(actionname::Respace);
     ASSERT_TRUE(respaceButton && respace);
     window->updateActionStates();
     EXPECT_FALSE(respace->isEnabled());
@@ -546,8 +585,8 @@ TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
     }
 
     // One undo step gives the spaces back.
-    ASSERT_TRUE(window->findAction("actionUndo")->isEnabled());
-    window->findAction("actionUndo")->trigger();
+    ASSERT_TRUE(window->findAction(actionname::Undo)->isEnabled());
+    window->findAction(actionname::Undo)->trigger();
     EXPECT_EQ(document->commonQuestionSpace(), 200);
 }
 
@@ -567,9 +606,10 @@ TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
         const char* address;
     };
     const Case cases[] = {
-        {"actionHelp", "https://help.revavovivova.com/help/v1/index.html#/home"},
-        {"actionCustomerAccountManager", "https://www.revavovivova.com/auto-scripts/auth/user.cgi?n=1000"},
-        {"actionAboutWexaWorks", "https://www.durorevoz.com/"},
+        {actionname::Help, "https://help.revavovivova.com/help/v1/index.html#/home"},
+        {actionname::CustomerAccountManager,
+            "https://www.revavovivova.com/auto-scripts/auth/user.cgi?n=1000"},
+        {actionname::AboutWexaWorks, "https://www.durorevoz.com/"},
     };
     for (const Case& c : cases) {
         QAction* a = window->findAction(c.action);
@@ -580,7 +620,7 @@ TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
         ASSERT_EQ(opened.size(), 1) << c.action;
         EXPECT_EQ(opened.first().toString(), QString::fromLatin1(c.address));
     }
-    EXPECT_EQ(window->findAction("actionHelp")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    EXPECT_EQ(window->findAction(actionname::Help)->shortcut(), QKeySequence(QKeySequence::HelpContents));
     setHelpUrlOpener({});
 }
 
@@ -598,8 +638,8 @@ TEST_F(ShellTest, TheWebCommandsFollowTheHostSettings)
         const char* action;
         const char* address;
     } cases[] = {
-        {"actionCustomerAccountManager", "https://127.0.0.1:4431/auto-scripts/auth/user.cgi?n=1000"},
-        {"actionAboutWexaWorks", "https://service.test:8443/"},
+        {actionname::CustomerAccountManager, "https://127.0.0.1:4431/auto-scripts/auth/user.cgi?n=1000"},
+        {actionname::AboutWexaWorks, "https://service.test:8443/"},
     };
     for (const auto& c : cases) {
         opened.clear();

@@ -1,10 +1,13 @@
 // File commands, the unsaved-changes prompt, window settings and the page-length rules.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
 #include "app/mclipboardbytes.h"
 #include "app/minstallerlauncher.h"
 #include "app/pageview/mscreenassignment.h"
+
+#include "../online/testsigningkey.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 namespace test_filecommands {
@@ -172,9 +176,9 @@ TEST_F(ShellTest, UndoAndRedoBackToTheSavedStateLeaveTheDocumentUnmodified)
 
 TEST_F(ShellTest, SaveAsHasAKeyOfItsOwn)
 {
-    const QKeySequence saveAs = window->findAction("actionSaveAs")->shortcut();
+    const QKeySequence saveAs = window->findAction(actionname::SaveAs)->shortcut();
     EXPECT_FALSE(saveAs.isEmpty());
-    EXPECT_NE(saveAs, window->findAction("actionSave")->shortcut());
+    EXPECT_NE(saveAs, window->findAction(actionname::Save)->shortcut());
 }
 
 TEST_F(ShellTest, SuggestedNameComesFromTheHeadingWithoutForbiddenCharacters)
@@ -217,14 +221,14 @@ TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("first.zt-qmr")));
     EXPECT_EQ(document->setCount(), 0);
     EXPECT_EQ(window->windowTitle(), "Assignment[*] - Duveri Raz-Iduzedo");
-    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::Undo)->isEnabled());
 
     prompts->files = {dir.filePath("first.zt-qmr")};
     window->files().open();
     EXPECT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->totalQuestionCount(), 2);
     EXPECT_FALSE(document->isModified());
-    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::Undo)->isEnabled());
     EXPECT_EQ(window->shell().recentFiles.files().value(0), dir.filePath("first.zt-qmr"));
 
     // A file that is not an assignment: refused with a message, the open one stays.
@@ -235,6 +239,28 @@ TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
     EXPECT_FALSE(window->files().loadFile(dir.filePath("junk.zt-qmr")));
     EXPECT_EQ(document->totalQuestionCount(), 2);
     EXPECT_FALSE(prompts->informed.isEmpty());
+}
+
+// A file opened again moves to the top of the File menu's list, which names it once.
+TEST_F(ShellTest, AFileOpenedAgainIsListedOnceAtTheTop)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.zt-qmr");
+    const QString second = dir.filePath("second.zt-qmr");
+    addSet(*document, 1);
+    ASSERT_TRUE(document->saveToFile(first));
+    ASSERT_TRUE(document->saveToFile(second));
+    for (const QString& path : {first, second, first, first})
+        ASSERT_TRUE(window->files().loadFile(path));
+    EXPECT_EQ(window->shell().recentFiles.files(), (QStringList {first, second}));
+    QStringList listed;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        const QString path = action->data().toString();
+        if (action->isVisible() && (path == first || path == second))
+            listed.append(path);
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList {first, second})) << "each file once in the menu";
 }
 
 TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
@@ -348,16 +374,16 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentOfAFolderThatIsGone)
 
 TEST_F(ShellTest, PostingIsOfferedOnlyWithQuestions)
 {
-    QAction* post = window->findAction("actionDividoPostAssignment");
+    QAction* post = window->findAction(actionname::DividoPostAssignment);
     ASSERT_TRUE(post);
     EXPECT_FALSE(post->isEnabled());
     // No client signed in: signing in is the client's to offer.
-    EXPECT_FALSE(window->findAction("actionDividoSignIn")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::DividoSignIn)->isEnabled());
     addSet(*document, 1);
     window->updateActionStates();
     EXPECT_TRUE(post->isEnabled());
-    EXPECT_TRUE(window->findAction("actionPreferences")->isEnabled());
-    EXPECT_TRUE(window->findAction("actionRegenerateAll")->isEnabled());
+    EXPECT_TRUE(window->findAction(actionname::Preferences)->isEnabled());
+    EXPECT_TRUE(window->findAction(actionname::RegenerateAll)->isEnabled());
 }
 
 TEST(ClipboardBytes, DibHeaderAndPixelsDecode)
@@ -487,28 +513,67 @@ struct FakeInstaller : MInstallerLauncher
     std::shared_ptr<Log> log;
 };
 
+// A file with the first bytes of a Debian package (an ar archive whose first member is
+// "debian-binary"), or of something else.
+QString writeInstaller(const QTemporaryDir& dir, const QString& name, const QByteArray& head)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(head + QByteArray(200, 'x'));
+    return path;
+}
+
+const QByteArray kDebHead("!<arch>\ndebian-binary   1766620800  0     0     100644  4         `\n2.0\n");
+
 } // namespace
 
 TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDropped)
 {
     using Platform = MInstallerLauncher::Platform;
+    QTemporaryDir dir;
+    const QString deb
+        = writeInstaller(dir, QStringLiteral("duveri-raz-iduzedo_2.60.0.0_amd64.deb"), kDebHead);
+    const QString slashDeb = writeInstaller(dir, QStringLiteral("slash.deb"),
+        QByteArray(kDebHead).replace("debian-binary   ", "debian-binary/  "));
+    const QString debAsMsi = writeInstaller(dir, QStringLiteral("setup.msi"), kDebHead);
+    const QString msiAsDeb
+        = writeInstaller(dir, QStringLiteral("setup.deb"), QByteArray("\xd0\xcf\x11\xe0", 4));
+    const QString shortDeb = writeInstaller(dir, QStringLiteral("short.deb"), QByteArray());
+    QFile::resize(shortDeb, 0);
     const struct
     {
         Platform platform;
-        const char* command;
+        QString path;
+        QString command;
     } commands[] = {
-        {Platform::Windows, "msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\""},
-        {Platform::MacOS, "open \"C:/Users/t/Downloads/setup 2.msi\""},
-        {Platform::PackageManaged, ""},
+        {Platform::Windows, QStringLiteral("C:/Users/t/Downloads/setup 2.msi"),
+            QStringLiteral("msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\"")},
+        {Platform::MacOS, QStringLiteral("C:/Users/t/Downloads/setup 2.msi"),
+            QStringLiteral("open \"C:/Users/t/Downloads/setup 2.msi\"")},
+        // Under a package manager only a Debian package, by its name and by its first bytes, goes
+        // to the desktop's software installer.
+        {Platform::PackageManaged, QStringLiteral("C:/Users/t/Downloads/setup 2.msi"), QString()},
+        {Platform::PackageManaged, deb, QStringLiteral("xdg-open ") + deb},
+        {Platform::PackageManaged, slashDeb, QStringLiteral("xdg-open ") + slashDeb},
+        {Platform::PackageManaged, debAsMsi, QString()},
+        {Platform::PackageManaged, msiAsDeb, QString()},
+        {Platform::PackageManaged, shortDeb, QString()},
+        {Platform::PackageManaged, dir.filePath(QStringLiteral("missing.deb")), QString()},
     };
-    for (const auto& row : commands)
-        EXPECT_EQ(MInstallerLauncher::commandText(MInstallerLauncher::command(
-                      row.platform, QStringLiteral("C:/Users/t/Downloads/setup 2.msi"))),
-            QString::fromLatin1(row.command));
+    for (const auto& row : commands) {
+        const MInstallerLauncher::Command command = MInstallerLauncher::command(row.platform, row.path);
+        EXPECT_EQ(MInstallerLauncher::commandText(command).toStdString(), row.command.toStdString());
+        // Only the handing over to the software installer needs a word: the others show themselves.
+        EXPECT_EQ(!command.notice.isEmpty(), row.platform == Platform::PackageManaged && !command.isEmpty());
+        // Should the desktop have no software installer, the teacher still knows where the package is.
+        EXPECT_TRUE(command.notice.isEmpty() || command.notice.contains(row.path));
+    }
     // The program's own launcher refuses an installer that has no signature beside it.
     QString why;
     EXPECT_FALSE(makePlatformInstallerLauncher()->verifySignature(QStringLiteral("/tmp/x.msi"), &why));
     EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(makePlatformInstallerLauncher()->verifySignature(deb, &why));
 
     struct Case
     {
@@ -518,14 +583,21 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         int asked;
         int informed;
         Platform platform = Platform::Windows;
+        QString installer = QStringLiteral("C:/Downloads/setup.msi");
+        QString command = QStringLiteral("msiexec /i C:\\Downloads\\setup.msi");
+        const char* told = "";
     };
     const Case cases[] = {
         {false, {}, false, 0, 1},
         {true, {QMessageBox::Cancel}, false, 1, 0},
         // No: the installer starts and closing does not ask a second time.
         {true, {QMessageBox::No}, true, 1, 0},
-        // Nothing here can run the installer: the teacher is told, the work stays open.
-        {true, {}, false, 0, 1, Platform::PackageManaged},
+        // Nothing here can install that file: the teacher is told, the work stays open.
+        {true, {}, false, 0, 1, Platform::PackageManaged, {}, {}, "package manager"},
+        // A verified package goes to the software installer, and the teacher is told where it went.
+        {true, {QMessageBox::No}, true, 1, 1, Platform::PackageManaged, deb,
+            QStringLiteral("xdg-open ") + deb, "software installer"},
+        {false, {}, false, 0, 1, Platform::PackageManaged, deb, {}, "could not be verified"},
     };
     for (const Case& c : cases) {
         makeWindow();
@@ -541,10 +613,11 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         document->setModified(true);
         window->show();
         prompts->answers.assign(c.answers.begin(), c.answers.end());
-        window->closeAndRunInstaller(QStringLiteral("C:/Downloads/setup.msi"));
-        EXPECT_EQ(!log->started.isEmpty(), c.started) << c.verifies;
+        window->closeAndRunInstaller(c.installer);
+        const std::string where = c.installer.toStdString();
+        EXPECT_EQ(!log->started.isEmpty(), c.started) << where << c.verifies;
         if (c.started) {
-            EXPECT_EQ(log->started, QStringList({QStringLiteral("msiexec /i C:\\Downloads\\setup.msi")}));
+            EXPECT_EQ(log->started.join(QLatin1Char('|')).toStdString(), c.command.toStdString());
             EXPECT_FALSE(window->isVisible());
             EXPECT_EQ(document->setCount(), 0);
         } else {
@@ -552,11 +625,76 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
             EXPECT_EQ(document->totalQuestionCount(), 1) << "the change stays";
             EXPECT_TRUE(document->isModified());
         }
-        EXPECT_EQ(prompts->asked.size(), c.asked);
-        EXPECT_EQ(prompts->informed.size(), c.informed);
-        if (c.platform == Platform::PackageManaged)
-            EXPECT_TRUE(prompts->informed.value(0).contains(QStringLiteral("package manager")));
+        EXPECT_EQ(prompts->asked.size(), c.asked) << where;
+        EXPECT_EQ(prompts->informed.size(), c.informed) << where;
+        EXPECT_TRUE(prompts->informed.value(0).contains(QString::fromLatin1(c.told)))
+            << prompts->informed.value(0).toStdString();
         document->setModified(false);
+        window->hide();
+    }
+}
+
+// The program's own launcher, with the release key of the run: a verified package goes to the
+// xdg-open found on the path, as a separate process; an unverified one never reaches it.
+TEST_F(ShellTest, TheProgramsLauncherHandsOnlyAVerifiedPackageToTheDesktopsInstaller)
+{
+    const TestKey releaseKey;
+    const MTestReleaseKey installedKey(releaseKey.publicKey());
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("handed.txt"));
+    const QString fake = dir.filePath(QStringLiteral("xdg-open"));
+    {
+        QFile script(fake);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
+                         .arg(record)
+                         .toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    // The fake comes first on the path until the test ends, however it ends.
+    const std::shared_ptr<const QByteArray> savedPath(
+        new QByteArray(qgetenv("PATH")), [](const QByteArray* path) {
+            qputenv("PATH", *path);
+            delete path;
+        });
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + *savedPath);
+    const QString signedDeb = writeInstaller(dir, QStringLiteral("signed.deb"), kDebHead);
+    const QString unsignedDeb = writeInstaller(dir, QStringLiteral("unsigned.deb"), kDebHead);
+    {
+        QFile signature(signedDeb + QStringLiteral(".sig"));
+        ASSERT_TRUE(signature.open(QIODevice::WriteOnly));
+        QFile installer(signedDeb);
+        ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
+        signature.write(releaseKey.sign(installer.readAll()));
+    }
+    {
+        // A signature of other bytes is no signature of this file.
+        QFile signature(unsignedDeb + QStringLiteral(".sig"));
+        ASSERT_TRUE(signature.open(QIODevice::WriteOnly));
+        signature.write(releaseKey.sign(QByteArray("another file")));
+    }
+
+    struct Case
+    {
+        QString installer;
+        bool handed;
+    };
+    for (const Case& c : {Case {unsignedDeb, false}, Case {signedDeb, true}}) {
+        makeWindow();
+        window->setInstallerLauncher(makePlatformInstallerLauncher());
+        document->setModified(false);
+        window->show();
+        window->closeAndRunInstaller(c.installer);
+        EXPECT_EQ(window->isVisible(), !c.handed) << c.installer.toStdString();
+        if (c.handed) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 20000));
+            QFile handed(record);
+            EXPECT_TRUE(handed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(handed.readAll().toStdString(), (c.installer + QLatin1Char('\n')).toStdString());
+        } else {
+            EXPECT_FALSE(QFile::exists(record)) << "the unverified package reached the installer";
+            EXPECT_TRUE(prompts->informed.value(0).contains(QStringLiteral("could not be verified")));
+        }
         window->hide();
     }
 }

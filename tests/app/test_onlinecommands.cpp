@@ -1,5 +1,6 @@
 // The window's update and feedback commands and the start-up's update check, against a local
 // https server the hosts are pointed at.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 
 #include "app/minstallerlauncher.h"
@@ -123,7 +124,7 @@ namespace {
 
 TEST_F(OnlineCommandsTest, FeedbackAndUpdateCommandsAreEnabledAndRunTheirDialogs)
 {
-    for (const char* name : {"actionCheckForUpdates", "actionFeedback"}) {
+    for (const char* name : {actionname::CheckForUpdates, actionname::Feedback}) {
         QAction* action = window->findAction(name);
         ASSERT_TRUE(action) << name;
         EXPECT_TRUE(action->isEnabled()) << name;
@@ -134,8 +135,8 @@ TEST_F(OnlineCommandsTest, FeedbackAndUpdateCommandsAreEnabledAndRunTheirDialogs
         ran << QString::fromLatin1(dialog.metaObject()->className());
         return int(QDialog::Rejected);
     };
-    window->findAction("actionFeedback")->trigger();
-    window->findAction("actionCheckForUpdates")->trigger();
+    window->findAction(actionname::Feedback)->trigger();
+    window->findAction(actionname::CheckForUpdates)->trigger();
     EXPECT_EQ(ran, QStringList({"MFeedbackDlg", "MWinUpdateWizard"}));
     EXPECT_TRUE(started.isEmpty());
 }
@@ -152,7 +153,7 @@ TEST_F(OnlineCommandsTest, AVerifiedDownloadEndsTheProgramAndStartsTheInstaller)
         installerPath = wizard->installerPath();
         return result;
     };
-    window->findAction("actionCheckForUpdates")->trigger();
+    window->findAction(actionname::CheckForUpdates)->trigger();
     ASSERT_FALSE(installerPath.isEmpty());
     keptFolder = QFileInfo(installerPath).absolutePath();
     QString expected = installerPath;
@@ -180,7 +181,7 @@ TEST_F(OnlineCommandsTest, AnInstallerChangedAfterItsCheckIsNotStarted)
         }
         return result;
     };
-    window->findAction("actionCheckForUpdates")->trigger();
+    window->findAction(actionname::CheckForUpdates)->trigger();
     ASSERT_FALSE(installerPath.isEmpty());
     keptFolder = QFileInfo(installerPath).absolutePath();
     EXPECT_TRUE(started.isEmpty());

@@ -1,5 +1,6 @@
 // The page view: sheets per page, selection by click, Shift and Ctrl, ranges, whole pages, drag
 // within a set, the context menu's states and the question actions.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
@@ -256,7 +257,7 @@ TEST_F(PageViewTest, SelectionDropsQuestionsThatLeaveTheDocument)
 
 TEST_F(PageViewTest, UndoAndRedoClearTheSelectionBeforeTheDocumentIsReplaced)
 {
-    QAction* undo = window->findAction("actionUndo");
+    QAction* undo = window->findAction(actionname::Undo);
     ASSERT_TRUE(undo->isEnabled());
     view->selectSetExclusive(second);
     window->edits().undo();
@@ -368,7 +369,7 @@ TEST(PunchHoles, FollowThePaperAndRunAlongTheTopInLandscape)
 
 TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
 {
-    QAction* holes = window->findAction("actionPunchHoles");
+    QAction* holes = window->findAction(actionname::PunchHoles);
     ASSERT_TRUE(holes);
     document->setPageSize(0);
     document->updatePaperSize();
@@ -435,7 +436,7 @@ TEST_F(ShellTest, HomeAndEndInThePageAreaJumpToTheFirstAndLastPage)
 TEST_F(ShellTest, PresentationButtonsAndShowMenuDrawTheirPictures)
 {
     addSet(*document, 3, 1000);
-    window->findAction(QStringLiteral("actionPresentation_View"))->trigger();
+    window->findAction(actionname::PresentationView)->trigger();
     auto* presentation = window->findChild<MPresentationView*>();
     ASSERT_TRUE(presentation);
     auto* toolBar = presentation->findChild<QToolBar*>();
@@ -507,7 +508,7 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
     ASSERT_TRUE(toolBar);
     const qreal ratio = window->devicePixelRatioF();
-    QAction* large = window->findAction(QStringLiteral("actionLargeToolbarIcons"));
+    QAction* large = window->findAction(actionname::LargeToolbarIcons);
     large->trigger();
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(40, 40) : QSize(30, 30));
     large->trigger();

@@ -1,4 +1,5 @@
 // Modify > Preferences and Help > About run their dialogs from the window.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 
 #include "preferences/maboutbox.h"
@@ -27,7 +28,7 @@ struct RunnerGuard
 TEST_F(ShellTest, PreferencesChangeTheOpenAssignment)
 {
     RunnerGuard guard;
-    QAction* action = window->findAction(QStringLiteral("actionPreferences"));
+    QAction* action = window->findAction(actionname::Preferences);
     ASSERT_TRUE(action);
     EXPECT_TRUE(action->isEnabled());
     QStringList shown;
@@ -47,7 +48,7 @@ TEST_F(ShellTest, PreferencesChangeTheOpenAssignment)
     EXPECT_EQ(preferences().NumChoices, 5);
     EXPECT_EQ(QSettings().value(QStringLiteral("Defaults/NumChoices")).toInt(), 5);
 
-    window->findAction(QStringLiteral("actionAbout"))->trigger();
+    window->findAction(actionname::About)->trigger();
     EXPECT_EQ(shown.last(), QStringLiteral("MAboutBox"));
 }
 

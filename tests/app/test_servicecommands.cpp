@@ -1,5 +1,6 @@
 // The assessment service's Sign in... and Sign out in the window: which one is offered, and the
 // sign-in kept or dropped at close.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 
 #include "framework/network/mproxysetup.h"
@@ -54,22 +55,22 @@ protected:
 TEST_F(ServiceCommandsTest, SignInIsOfferedOnlyWhileSignedOutAndSignOutOnlyWhileSignedIn)
 {
     // Without the client neither is offered.
-    EXPECT_FALSE(enabled("actionDividoSignIn"));
-    EXPECT_FALSE(enabled("actionDividoSignOut"));
+    EXPECT_FALSE(enabled(actionname::DividoSignIn));
+    EXPECT_FALSE(enabled(actionname::DividoSignOut));
 
     store.store(tokenUntil(now.addSecs(7200)));
     client->start();
     window->setServiceClient(client.get());
-    EXPECT_FALSE(enabled("actionDividoSignIn"));
-    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    EXPECT_FALSE(enabled(actionname::DividoSignIn));
+    EXPECT_TRUE(enabled(actionname::DividoSignOut));
     // Nothing to post in an empty assignment.
-    EXPECT_FALSE(enabled("actionDividoPostAssignment"));
+    EXPECT_FALSE(enabled(actionname::DividoPostAssignment));
 
     client->courses().replaceFromJson(
         QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
-    window->findAction(QStringLiteral("actionDividoSignOut"))->trigger();
-    EXPECT_TRUE(enabled("actionDividoSignIn"));
-    EXPECT_FALSE(enabled("actionDividoSignOut"));
+    window->findAction(actionname::DividoSignOut)->trigger();
+    EXPECT_TRUE(enabled(actionname::DividoSignIn));
+    EXPECT_FALSE(enabled(actionname::DividoSignOut));
     EXPECT_EQ(client->courses().count(), 0);
     EXPECT_TRUE(store.read().isEmpty());
 
@@ -81,15 +82,15 @@ TEST_F(ServiceCommandsTest, SignInIsOfferedOnlyWhileSignedOutAndSignOutOnlyWhile
             dialog->reject();
         }
     });
-    window->findAction(QStringLiteral("actionDividoSignIn"))->trigger();
+    window->findAction(actionname::DividoSignIn)->trigger();
     EXPECT_EQ(shownTitle, QStringLiteral("Duro Revoz"));
-    EXPECT_TRUE(enabled("actionDividoSignIn"));
+    EXPECT_TRUE(enabled(actionname::DividoSignIn));
 
     // A sign-in the client reports (here a restored one) swaps them back.
     store.store(tokenUntil(now.addSecs(7200)));
     client->restoreSignIn();
-    EXPECT_FALSE(enabled("actionDividoSignIn"));
-    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    EXPECT_FALSE(enabled(actionname::DividoSignIn));
+    EXPECT_TRUE(enabled(actionname::DividoSignOut));
 }
 
 TEST_F(ServiceCommandsTest, ClosingKeepsTheSignInUnlessThePreferencesSayOtherwise)
@@ -109,7 +110,7 @@ TEST_F(ServiceCommandsTest, ClosingKeepsTheSignInUnlessThePreferencesSayOtherwis
     changed.DividoAutoSignOut = 1;
     MPreferencesDlg::applyPreferences(changed, document.get());
     EXPECT_TRUE(store.read().isEmpty());
-    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    EXPECT_TRUE(enabled(actionname::DividoSignOut));
     window->close();
     EXPECT_TRUE(store.read().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Post assignment... through the window, end to end against the local stand-in for the service:
 // an assignment opened from its file, the sign-in dialog and the options dialog driven as a
 // teacher would, the pictures, record and file the service receives, and the message shown.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 
 #include "../online/dividofixture.h"
@@ -261,12 +262,12 @@ protected:
     // Post assignment..., then a bounded wait until the posting has ended and the command is back.
     void postThroughTheWindow(Teacher& teacher)
     {
-        ASSERT_TRUE(enabled("actionDividoPostAssignment"));
-        window->findAction(QStringLiteral("actionDividoPostAssignment"))->trigger();
+        ASSERT_TRUE(enabled(actionname::DividoPostAssignment));
+        window->findAction(actionname::DividoPostAssignment)->trigger();
         // The requests are under way: no second posting meanwhile.
-        EXPECT_FALSE(enabled("actionDividoPostAssignment"));
+        EXPECT_FALSE(enabled(actionname::DividoPostAssignment));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !teacher.texts.isEmpty(); }, kWaitMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled("actionDividoPostAssignment"); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(actionname::DividoPostAssignment); }, kWaitMs));
     }
 
     QTemporaryDir files;
@@ -307,12 +308,12 @@ TEST_F(ServicePostTest, PostingThroughTheWindowSendsPicturesRecordAndFile)
 {
     Teacher teacher;
     // Sign in... from the service menu.
-    ASSERT_TRUE(enabled("actionDividoSignIn"));
-    window->findAction(QStringLiteral("actionDividoSignIn"))->trigger();
+    ASSERT_TRUE(enabled(actionname::DividoSignIn));
+    window->findAction(actionname::DividoSignIn)->trigger();
     EXPECT_EQ(teacher.signInsShown, QStringList {"Duro Revoz"});
     ASSERT_TRUE(client->isSignedIn());
-    EXPECT_FALSE(enabled("actionDividoSignIn"));
-    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    EXPECT_FALSE(enabled(actionname::DividoSignIn));
+    EXPECT_TRUE(enabled(actionname::DividoSignOut));
     const ServiceRequest* signIn = lastRequestTo("/authentication_/signin");
     ASSERT_NE(signIn, nullptr);
     const QJsonObject credentials = QJsonDocument::fromJson(signIn->body).object();
@@ -434,8 +435,8 @@ TEST_F(ServicePostTest, AFailedPostIsReportedAndTheCommandComesBack)
     EXPECT_EQ(teacher.texts, QStringList {"There was an error posting the assignment."});
     // The status the service answered with, not its body and not the network layer's name.
     EXPECT_EQ(teacher.details, QStringList {"HTTP Code 500"});
-    EXPECT_TRUE(enabled("actionDividoPostAssignment"));
-    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    EXPECT_TRUE(enabled(actionname::DividoPostAssignment));
+    EXPECT_TRUE(enabled(actionname::DividoSignOut));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
+#include "app/commands/mactionnames.h"
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mchangedirectionsdlg.h"
@@ -25,6 +26,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace test_setlist {
 
@@ -433,6 +437,27 @@ TEST_F(ShellTest, ChangingTheDirectionsOfASetIsOneUndoStep)
     EXPECT_EQ(document->setAt(0)->effectiveDirections(), CString("Find the value."));
 }
 
+TEST_F(ShellTest, ModifyingASetAsksAboutSharedDirectionsInAQuestionBox)
+{
+    MShellTestTopic* edited = addSet(*document, 2, 1000);
+    MShellTestTopic* next = addSet(*document, 1, 2000);
+    int dialogs = 0;
+    prompts->editSet = [&dialogs](MGenerator& set, bool editing, bool, int, const CString&) {
+        ++dialogs;
+        EXPECT_TRUE(editing);
+        set.setCustomDirections(CString("Work out each value."), true);
+        return int(setediting::Accepted);
+    };
+    prompts->answers = {QMessageBox::Yes};
+    window->selectGenerator(edited);
+    window->setCommands().modify();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_TRUE(prompts->asked[0].startsWith(MDocument::sharedDirectionsTitle()));
+    EXPECT_EQ(prompts->icons.value(0), QMessageBox::Question);
+    EXPECT_EQ(next->effectiveDirections(), CString("Work out each value."));
+}
+
 TEST_F(ShellTest, HighlightSelectsExactlyTheSetsQuestions)
 {
     MShellTestTopic* a = addSet(*document, 2, 1000);
@@ -507,6 +532,68 @@ TEST_F(ShellTest, ThePlusKeyWidensTheCurrentSetUnlessQuestionsAreSelected)
     EXPECT_EQ(set->questionAt(0)->space(), first + 144);
     EXPECT_EQ(set->questionAt(1)->space(), second + 288);
     window->pageView()->forgetSelection();
+}
+
+namespace {
+
+// Every question's place and the page count, measured with the key.
+std::vector<std::vector<qint32>> placements(MDocument& document)
+{
+    std::vector<std::vector<qint32>> out {{qint32(document.measurePageCount(true, false) * 1000)}};
+    for (int s = 0; s < document.setCount(); ++s) {
+        MGenerator* set = document.setAt(s);
+        for (int q = 0; q < set->questionCount(); ++q) {
+            const MPlacedBox& box = set->questionAt(q)->placement();
+            out.push_back({s, q, box.page, box.left, box.top, box.width, box.height});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A set command lays the pages out again from its set on: what it leaves is what a pass from the
+// top gives, and undoing and redoing it too.
+TEST_F(ShellTest, SetCommandsLayOutFromTheirSetAsAPassFromTheTopWould)
+{
+    for (int s = 0; s < 16; ++s)
+        addSet(*document, 4 + s % 3, 1000 * (s + 1))
+            ->setStandardDirections(CString(s % 2 ? "Odd." : "Even."));
+    const std::vector<std::pair<const char*, std::function<void()>>> commands {
+        {"regenerate", [this] { window->setCommands().regenerate(); }},
+        {"more space", [this] { window->setCommands().increaseSpace(); }},
+        {"less space", [this] { window->setCommands().decreaseSpace(); }},
+        {"multiple choice", [this] { window->setCommands().toMultipleChoice(); }},
+        {"free response", [this] { window->setCommands().toFreeResponse(); }},
+        {"scramble questions", [this] { window->setCommands().scrambleQuestions(); }},
+        {"scramble choices", [this] { window->setCommands().scrambleChoices(); }},
+        {"move up", [this] { window->setCommands().moveUp(); }},
+        {"move down", [this] { window->setCommands().moveDown(); }},
+        {"delete", [this] { window->setCommands().deleteSet(); }},
+    };
+    auto matchesFromTheTop = [this](const std::string& what) {
+        const std::vector<std::vector<qint32>> kept = placements(*document);
+        document->invalidateLayout();
+        EXPECT_EQ(kept, placements(*document)) << what;
+    };
+    for (const auto& command : commands) {
+        placements(*document);
+        window->selectGenerator(document->setAt(12));
+        const qint64 laidBefore = document->setLayoutCount();
+        const qint64 passesBefore = document->countingPassCount();
+        command.second();
+        QApplication::processEvents();
+        // Each pass lays out the sets from shortly before the thirteenth of sixteen, not all of them.
+        const qint64 passes = document->countingPassCount() - passesBefore;
+        EXPECT_GE(passes, 1) << command.first;
+        EXPECT_LE(document->setLayoutCount() - laidBefore, passes * 8) << command.first;
+        matchesFromTheTop(command.first);
+        placements(*document);
+        window->findAction(QLatin1String(actionname::Undo))->trigger();
+        matchesFromTheTop(std::string("undoing ") + command.first);
+        window->findAction(QLatin1String(actionname::Redo))->trigger();
+        matchesFromTheTop(std::string("redoing ") + command.first);
+    }
 }
 
 } // namespace test_setlist

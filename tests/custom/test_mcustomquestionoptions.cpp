@@ -8,6 +8,7 @@
 #include "foundation/objects/clists.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
+#include "framework/dialogs/msetoptionsrunner.h"
 #include "framework/mexpquestion.h"
 #include "framework/mreadonlygenerator.h"
 #include "notation/mmathlist.h"
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace test_mcustomquestionoptions {
 
@@ -285,7 +287,7 @@ TEST(CustomEditor, TextThatDoesNotReadIsRefusedWhereItFails)
         cursorAt = dialog->editor(3)->textCursor().position();
         dialog->reject();
     });
-    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), 0);
+    EXPECT_EQ(runSetOptionsDialog(set, false, true, 0, CString("Add && Continue")), 0);
     EXPECT_TRUE(stillOpen) << "OK does not close on text that does not read";
     // Named as its box says, never by a letter the preview gives another choice.
     EXPECT_TRUE(message.startsWith(dialog->editor(3)->placeholderText() + QLatin1Char(',')))
@@ -383,7 +385,7 @@ TEST(CustomEditor, TextsAtTheLimitsKeepAndTextsPastThemAreRefused)
             if (stillOpen)
                 dialog->reject();
         });
-        set.edit(0, 1, 0, CString("Add && Continue"));
+        runSetOptionsDialog(set, false, true, 0, CString("Add && Continue"));
         const std::string what = c.question.left(30).toStdString();
         if (c.refusal) {
             EXPECT_TRUE(stillOpen) << what;
@@ -417,7 +419,8 @@ TEST(CustomEditor, AddsOneQuestionTypedInTheDialog)
         dialog->findChild<QRadioButton*>(QStringLiteral("multipleChoice"))->click();
         dialog->addContinueButton()->click();
     });
-    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), MQueryOptions::AddAndContinueResult);
+    EXPECT_EQ(runSetOptionsDialog(set, false, true, 0, CString("Add && Continue")),
+        MQueryOptions::AddAndContinueResult);
     ASSERT_EQ(set.questionCount(), 1) << "a custom set adds exactly one question";
     const auto* q = static_cast<const MExpQuestion*>(set.questionAt(0));
     EXPECT_EQ(problemOf(q), QString("What is [ 2 + 2 ]?"));
@@ -570,7 +573,7 @@ TEST(CustomEditor, MathsNestedToTheLimitReopensAndOnePastItIsRefused)
                     if (stillOpen)
                         dialog->reject();
                 });
-                set.edit(0, 1, 0, CString("Add && Continue"));
+                runSetOptionsDialog(set, false, true, 0, CString("Add && Continue"));
                 if (n > low) {
                     EXPECT_TRUE(stillOpen) << n;
                     EXPECT_TRUE(message.startsWith(QLatin1String(field ? "The answer" : "The question")))
@@ -596,6 +599,93 @@ TEST(CustomEditor, MathsNestedToTheLimitReopensAndOnePastItIsRefused)
         }
     EXPECT_EQ(tried, 20);
     EXPECT_GE(fileBound, 2);
+}
+
+} // namespace test_mcustomquestionoptions
+
+namespace test_mcustomquestionoptions {
+
+namespace {
+
+// Maths inside maths, drawn at random: the kinds a teacher nests, numbers past the int range.
+QString randomNesting(std::mt19937& random, int depth)
+{
+    static const char* const leaves[] = {"x", "2", "2147483648", "0.5", "3/4", "-7"};
+    if (depth == 0)
+        return QLatin1String(leaves[random() % 6]);
+    const QString inner = randomNesting(random, depth - 1);
+    switch (random() % 6) {
+    case 0:
+        return QStringLiteral("2^(") + inner + QStringLiteral(")");
+    case 1:
+        return QStringLiteral("x_[") + inner + QStringLiteral("]");
+    case 2:
+        return QStringLiteral("1/(1+") + inner + QStringLiteral(")");
+    case 3:
+        return QStringLiteral("(") + inner + QStringLiteral(")^2147483648");
+    case 4:
+        return QStringLiteral("piecewise function [") + inner + QStringLiteral("] if [x < 0], [")
+            + QLatin1String(leaves[random() % 6]) + QStringLiteral("] if [x >= 0]");
+    default:
+        return QStringLiteral("2*(1+") + inner + QStringLiteral(")");
+    }
+}
+
+QByteArray recordOf(const MMathList& list)
+{
+    return testsupport::storeBytes([&](CArchive& ar) { ar.writeOwnedObject(&list); });
+}
+
+} // namespace
+
+// Every text whose record the file keeps whole is taken, though the maths' own equality may call
+// the value read back another (a power past the int range, a piecewise function in another):
+// the editor lets it through, and the assignment's record of it reads back to the same bytes.
+TEST(CustomEditor, EveryTextTheFileKeepsIsTaken)
+{
+    QStringList texts = {QStringLiteral("[2^(2147483647)]"), QStringLiteral("[2^(2147483648)]"),
+        QStringLiteral("[piecewise function [piecewise function [x] if [x < 1], [1] if [x >= 1]] if [x < 0], "
+                       "[xx] if [x >= 0]]")};
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    for (int i = 0; i < 120; ++i)
+        texts.append(
+            QStringLiteral("[") + randomNesting(random, 1 + int(random() % 5)) + QStringLiteral("]"));
+    int taken = 0;
+    for (const QString& text : texts) {
+        for (int field : {0, 1}) {
+            SCOPED_TRACE(text.toStdString() + (field ? " in the answer" : " in the question"));
+            MCustomQuestionGenerator set;
+            set.questionText = field == 0 ? CString(text) : CString("Which?");
+            set.answerText = field == 1 ? CString(text) : CString("4");
+            if (set.firstUnreadText(nullptr) >= 0)
+                continue;
+            QString message;
+            EXPECT_LT(set.firstOverlongText(&message, true), 0) << message.toStdString();
+            std::unique_ptr<MQuestion> made(set.generateQuestion());
+            ASSERT_TRUE(made);
+            ASSERT_TRUE(set.acceptQuestion(made.get()));
+            made.release();
+            const QByteArray bytes = assignmentBytes(set);
+            std::unique_ptr<CObList> sets = readAssignment(bytes);
+            ASSERT_TRUE(sets && sets->count() == 1);
+            auto* read = static_cast<MGenerator*>(sets->head());
+            ASSERT_EQ(read->questionCount(), 1);
+            const auto* readQuestion = static_cast<const MExpQuestion*>(read->questionAt(0));
+            const auto* madeQuestion = static_cast<const MExpQuestion*>(set.questionAt(0));
+            const MMathList readProblem = readQuestion->problem();
+            const MMathList madeProblem = madeQuestion->problem();
+            EXPECT_EQ(recordOf(readProblem), recordOf(madeProblem)) << "the file keeps it whole";
+            ASSERT_EQ(readQuestion->choicesAvailable(), madeQuestion->choicesAvailable());
+            for (int i = 0; i < madeQuestion->choicesAvailable(); ++i)
+                EXPECT_EQ(recordOf(readQuestion->choiceRef(i)), recordOf(madeQuestion->choiceRef(i))) << i;
+            for (ListPosition pos = sets->headPosition(); pos;)
+                delete sets->nextValue(pos);
+            ++taken;
+        }
+    }
+    EXPECT_GE(taken, int(texts.size())) << "most random texts read as maths";
 }
 
 } // namespace test_mcustomquestionoptions

@@ -2,7 +2,6 @@
 // the edited one, cancelling, read-only sets, and the offer to change shared directions.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
-#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"
@@ -22,7 +21,7 @@ using documenttest::addFixedSet;
 
 namespace {
 
-constexpr int kContinue = MQueryOptions::AddAndContinueResult;
+constexpr int kContinue = setediting::AcceptedAndContinue;
 
 // What the teacher does in each options dialog, in order.
 struct DialogStep
@@ -35,27 +34,28 @@ struct DialogStep
 std::deque<DialogStep> g_steps;
 std::vector<std::pair<QString, int>> g_calls; // label and quantity of every dialog
 
+// The teacher at each options dialog, answering from g_steps.
+int scriptedEditor(MGenerator& set, bool, bool, int quantity, const CString& continueText)
+{
+    g_calls.emplace_back(continueText.toQString(), quantity);
+    if (g_steps.empty())
+        return setediting::Cancelled;
+    const DialogStep step = g_steps.front();
+    g_steps.pop_front();
+    if (setediting::accepted(step.result)) {
+        if (CString(step.directions) == CString("-"))
+            set.setCustomDirections(CString(), false);
+        else if (*step.directions)
+            set.setCustomDirections(CString(step.directions), true);
+        for (int i = 0; i < quantity; ++i)
+            set.acceptQuestion(set.generateQuestion());
+    }
+    return step.result;
+}
+
 class MScriptedTopic : public MFixedTopic
 {
     KELBOR_DECLARE_SERIAL(MScriptedTopic)
-public:
-    int edit(int, int, int quantity, const CString& continueText) override
-    {
-        g_calls.emplace_back(continueText.toQString(), quantity);
-        if (g_steps.empty())
-            return 0;
-        const DialogStep step = g_steps.front();
-        g_steps.pop_front();
-        if (step.result == 1 || step.result == kContinue) {
-            if (CString(step.directions) == CString("-"))
-                setCustomDirections(CString(), false);
-            else if (*step.directions)
-                setCustomDirections(CString(step.directions), true);
-            for (int i = 0; i < quantity; ++i)
-                acceptQuestion(generateQuestion());
-        }
-        return step.result;
-    }
 };
 
 KELBOR_IMPLEMENT_SERIAL(MScriptedTopic, CObject, 1)
@@ -89,11 +89,11 @@ TEST_F(EditGeneratorTest, ReadOnlyAndCancelledEditsChangeNothing)
 {
     auto* readOnly = new MReadOnlyGenerator;
     document.appendSet(readOnly);
-    EXPECT_FALSE(document.editGenerator(readOnly));
-    EXPECT_FALSE(document.editGenerator(nullptr));
+    EXPECT_FALSE(document.editGenerator(readOnly, scriptedEditor));
+    EXPECT_FALSE(document.editGenerator(nullptr, scriptedEditor));
     MScriptedTopic* set = addScripted(document, "Solve.", 2);
     g_steps = {{0}};
-    EXPECT_FALSE(document.editGenerator(set));
+    EXPECT_FALSE(document.editGenerator(set, scriptedEditor));
     EXPECT_EQ(document.setCount(), 2);
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].first, QStringLiteral("Edit && Continue"));
@@ -105,7 +105,7 @@ TEST_F(EditGeneratorTest, ContinueChainInsertsNewSetsAfterTheEditedOne)
     MScriptedTopic* first = addScripted(document, "A.", 3);
     MScriptedTopic* last = addScripted(document, "B.", 1);
     g_steps = {{kContinue}, {kContinue}, {kContinue}, {1}};
-    EXPECT_TRUE(document.editGenerator(first));
+    EXPECT_TRUE(document.editGenerator(first, scriptedEditor));
     ASSERT_EQ(document.setCount(), 5);
     EXPECT_EQ(document.setAt(0), first);
     EXPECT_EQ(document.setAt(4), last);
@@ -123,7 +123,7 @@ TEST_F(EditGeneratorTest, CancellingANewSetKeepsTheOnesBefore)
 {
     MScriptedTopic* first = addScripted(document, "A.", 2);
     g_steps = {{kContinue}, {kContinue}, {0}};
-    EXPECT_TRUE(document.editGenerator(first));
+    EXPECT_TRUE(document.editGenerator(first, scriptedEditor));
     EXPECT_EQ(document.setCount(), 2);
     EXPECT_EQ(document.setAt(1)->questionCount(), 2);
 }
@@ -139,7 +139,7 @@ TEST_F(EditGeneratorTest, NewCustomDirectionsAreOfferedToTheSetsThatSharedThem)
         MScriptedTopic* other = addScripted(document, "Other.", 1);
         g_steps = {{1, "Brand new."}};
         int asked = 0;
-        EXPECT_TRUE(document.editGenerator(edited, [&asked, answer] {
+        EXPECT_TRUE(document.editGenerator(edited, scriptedEditor, [&asked, answer] {
             ++asked;
             return answer == QMessageBox::Yes;
         }));
@@ -159,7 +159,7 @@ TEST_F(EditGeneratorTest, GoingBackToTheStandardDirectionsAsksNothing)
     MScriptedTopic* next = addScripted(document, "Custom.", 1);
     g_steps = {{1, "-"}};
     int asked = 0;
-    EXPECT_TRUE(document.editGenerator(edited, [&asked] {
+    EXPECT_TRUE(document.editGenerator(edited, scriptedEditor, [&asked] {
         ++asked;
         return true;
     }));
@@ -177,7 +177,7 @@ TEST_F(EditGeneratorTest, ContinueStopsWithAMessageWhereTheFileWouldHoldTooManyS
     while (document.setCount() < MDocument::maxSetsPerFile - 2)
         document.appendSet(new MFixedTopic);
     g_steps = {{kContinue}, {kContinue}, {kContinue}, {kContinue}};
-    EXPECT_TRUE(document.editGenerator(first));
+    EXPECT_TRUE(document.editGenerator(first, scriptedEditor));
     MDocument::setMessageSink(nullptr);
     EXPECT_EQ(document.setCount(), MDocument::maxSetsPerFile);
     // The edit and two new sets; no dialog for a set that could not be kept.

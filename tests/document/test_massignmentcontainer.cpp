@@ -89,6 +89,9 @@ TEST(MAssignmentContainerTest, HeaderCasesWithTheirMessages)
     };
     QByteArray badMagic = handContainer(kBlock, 3, 2, {});
     badMagic[2] = char(badMagic[2] ^ 1);
+    // The first number right, a later one not: an assignment, damaged.
+    QByteArray laterMagic = handContainer(kBlock, 3, 2, {});
+    laterMagic[6] = char(laterMagic[6] ^ 1);
     QByteArray flipped = handContainer(kBlock, 3, 2, {});
     flipped[40] = char(flipped[40] ^ 0x20);
     const Case cases[] = {
@@ -106,13 +109,20 @@ TEST(MAssignmentContainerTest, HeaderCasesWithTheirMessages)
         // A count read as unsigned: -1 is a huge count, which passes and then runs past the data.
         {"header count beyond the file", handContainer(kBlock, 3, -1, {}), Outcome::WrongChecksum,
             "Corrupted File", "has been corrupted"},
-        {"bad magic", badMagic, Outcome::BadMagic, "Corrupted File", "does not appear to be a valid"},
+        {"bad magic", badMagic, Outcome::BadMagic, "Not an Assignment File", "is not an assignment file"},
+        {"a later magic number damaged", laterMagic, Outcome::WrongChecksum, "Corrupted File",
+            "has been corrupted"},
+        {"the first magic number alone", laterMagic.left(4), Outcome::WrongChecksum, "Corrupted File",
+            "has been corrupted"},
+        {"a PDF", QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"),
+            Outcome::BadMagic, "Not an Assignment File", "is not an assignment file"},
         {"one flipped block byte", flipped, Outcome::WrongChecksum, "Corrupted File", "has been corrupted"},
         {"wrong checksum", handContainer(kBlock, 3, 2, {}, 1), Outcome::WrongChecksum, "Corrupted File",
             "has been corrupted"},
         {"truncated", handContainer(kBlock, 3, 2, {}).left(40), Outcome::WrongChecksum, "Corrupted File",
             "has been corrupted"},
-        {"empty file", QByteArray(), Outcome::BadMagic, "Corrupted File", "does not appear"},
+        {"empty file", QByteArray(), Outcome::BadMagic, "Not an Assignment File",
+            "is not an assignment file"},
         // A file that ends inside its header is damaged, whatever the zeros read past its end say.
         {"cut inside the version", handContainer(kBlock, 3, 2, {}).left(18), Outcome::WrongChecksum,
             "Corrupted File", "has been corrupted"},

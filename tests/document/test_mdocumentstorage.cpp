@@ -6,6 +6,7 @@
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
+#include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -28,6 +29,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace test_mdocumentstorage {
 
@@ -267,6 +270,18 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         ar.writeInt32(1);
         ar.writeInt32(2);
     });
+    const QByteArray pdf
+        = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+          "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    QByteArray randomBytes(4096, Qt::Uninitialized);
+    {
+        std::mt19937 random(std::random_device {}());
+        for (char& byte : randomBytes)
+            byte = char(random());
+        // Whatever else comes, not an assignment's first number (little-endian, its low byte first).
+        if (uchar(randomBytes[0]) == (MAssignmentContainer::magic1 & 0xFF))
+            randomBytes[0] = 0;
+    }
     // A payload of this version that ends inside its heading: damage, not a newer release.
     const QByteArray cutHeading = fileOf([](CArchive& ar) {
         ar.writeInt32(1);
@@ -289,7 +304,9 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         {"heading of a newer version", newerHeading, false, "Unable to Open Assignment",
             "saved with a newer version of our software.  Please update your software and try again."},
         {"heading cut short", cutHeading, false, "Corrupted File", "has been corrupted"},
-        {"a few bytes", QByteArray("abc"), false, "Corrupted File", "does not appear to be a valid"},
+        {"a few bytes", QByteArray("abc"), false, "Not an Assignment File", "is not an assignment file"},
+        {"a PDF", pdf, false, "Not an Assignment File", "is not an assignment file"},
+        {"random bytes", randomBytes, false, "Not an Assignment File", "is not an assignment file"},
         {"cut to 20 bytes", good.left(20), false, "Corrupted File", "has been corrupted"},
         {"cut to 24 bytes", good.left(24), false, "Corrupted File", "has been corrupted"},
         {"cut to 30 bytes", good.left(30), false, "Corrupted File", "has been corrupted"},
@@ -310,8 +327,8 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
         EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.textPart)))
             << messages[0].text.toStdString();
-        // Damage never blames a newer release.
-        if (messages[0].title == QLatin1String("Corrupted File") && !messages[0].text.contains("valid"))
+        // Damage and other kinds of file never blame a newer release.
+        if (messages[0].title != QLatin1String("Unable to Open Assignment"))
             EXPECT_FALSE(messages[0].text.contains("newer")) << messages[0].text.toStdString();
         EXPECT_EQ(target.setCount(), 0);
         EXPECT_TRUE(target.heading() == before);
@@ -503,6 +520,16 @@ TEST_F(MDocumentStorageTest, LegacyLayoutOneWithItsPageSizes)
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(12240, 15840)), 2);
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(20000, 30000)), 2);
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(16840, 11900)), 2);
+    // A4 was written within 72 twips of its 11905.5 x 16837.8; Letter and Legal exactly.
+    const struct
+    {
+        MIntPoint written;
+        int code;
+    } edges[] = {{{11834, 16766}, 0}, {{11977, 16909}, 0}, {{11833, 16800}, 2}, {{11978, 16800}, 2},
+        {{11900, 16765}, 2}, {{11900, 16910}, 2}, {{12240, 15841}, 2}, {{12241, 20160}, 2},
+        {{12240, 20161}, 2}};
+    for (const auto& e : edges)
+        EXPECT_EQ(legacyPageSizeCode(e.written), e.code) << e.written.x << " x " << e.written.y;
 
     MDocument target;
     target.resetToNew();
@@ -576,7 +603,7 @@ TEST_F(MDocumentStorageTest, ShortAndForeignFilesFailQuietlyInTheLegacyReader)
         target.resetToNew();
         EXPECT_FALSE(openBytes(target, bytes));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].title, QStringLiteral("Corrupted File"));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Not an Assignment File"));
         EXPECT_EQ(target.setCount(), 0);
     }
 }
@@ -662,6 +689,33 @@ TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
     target.resetToNew();
     ASSERT_TRUE(openBytes(target, bytes));
     EXPECT_EQ(target.margins(), preferences().Margins);
+}
+
+// A set the file cannot keep is named in the refusal, with what passed the file's bound.
+TEST_F(MDocumentStorageTest, ARefusedSaveNamesTheSetAndWhatPassedTheBound)
+{
+    addFixedSet(document, "Solve.", 2, 900);
+    MFixedTopic* deep = addFixedSet(document, "Simplify.", 2, 900);
+    deep->setDescription(CString("Nested subscripts"));
+    addFixedSet(document, "Graph.", 2, 900);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "x_[";
+    text += "n+1";
+    for (int i = 0; i < 40; ++i)
+        text += "+1]";
+    MMathList problem;
+    problem.appendOwned(new MMathObject(MExpression(text.c_str())));
+    static_cast<MFixedQuestion*>(deep->questionAt(1))->setProblem(problem);
+    document.setModified(true);
+    QString error;
+    EXPECT_FALSE(document.saveToFile(path("deep.zt-qmr"), &error));
+    EXPECT_FALSE(QFile::exists(path("deep.zt-qmr")));
+    EXPECT_TRUE(error.contains(QLatin1String("Question set 2 (Nested subscripts)"))) << error.toStdString();
+    EXPECT_TRUE(
+        error.contains(QLatin1String("maths nested inside other maths more deeply than a file keeps")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("the file on disk was not changed"))) << error.toStdString();
 }
 
 TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)

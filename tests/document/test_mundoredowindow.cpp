@@ -1,17 +1,19 @@
 // Undo and redo over whole-document snapshots: the stacks, the answers state kept across a
 // restore, the modified mark, and snapshots that do not load leaving the document alone.
 #include "document/dialogs/mreadonlygeneratorwarningdlg.h"
+#include "document/dialogs/mundoredowindow.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
-#include "document/mundoredowindow.h"
 #include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"
 
 #include <QDateTime>
+#include <QSignalBlocker>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -312,6 +314,170 @@ TEST_F(UndoSequenceTest, AnEditStoresOnlyTheSetItChanged)
     const MUndoState* third = window.currentUndoState();
     for (int s = 0; s < 5; ++s)
         EXPECT_EQ(third->sharesRecord(s, *after, s), s != 4) << "set " << s;
+}
+
+namespace {
+
+// Every question's place and the page count, measured with the key.
+std::vector<std::vector<qint32>> placements(MDocument& document)
+{
+    std::vector<std::vector<qint32>> out {{qint32(document.measurePageCount(true, false) * 1000)}};
+    for (int s = 0; s < document.setCount(); ++s) {
+        MGenerator* set = document.setAt(s);
+        for (int q = 0; q < set->questionCount(); ++q) {
+            const MPlacedBox& box = set->questionAt(q)->placement();
+            out.push_back({s, q, box.page, box.left, box.top, box.width, box.height});
+        }
+    }
+    return out;
+}
+
+// Edits that change some sets and leave others: each undone and redone puts back only those.
+std::vector<Command> partialCommands()
+{
+    return {
+        {"insert a set in the middle",
+            [](MDocument& d) {
+                MGenerator* set = addFixedSet(d, "Inserted.", 2, 900);
+                d.takeSet(set);
+                d.insertSetAfter(d.setAt(1), set);
+                d.renumberQuestions();
+            }},
+        {"delete a set",
+            [](MDocument& d) {
+                MGenerator* set = d.setAt(2);
+                d.takeSet(set);
+                delete set;
+                d.renumberQuestions();
+            }},
+        {"move the first set to the end",
+            [](MDocument& d) {
+                MGenerator* set = d.setAt(0);
+                d.takeSet(set);
+                d.appendSet(set);
+                d.renumberQuestions();
+            }},
+        {"move a set down by one",
+            [](MDocument& d) {
+                MGenerator* set = d.setAt(1);
+                d.takeSet(set);
+                d.insertSetAfter(d.setAt(1), set);
+                d.renumberQuestions();
+            }},
+        {"regenerate a set",
+            [](MDocument& d) {
+                MGenerator* set = d.setAt(3);
+                const MLocalLayoutChange local(d, 3);
+                for (int i = 0; i < set->questionCount(); ++i)
+                    set->regenerateOne(set->questionAt(i));
+                d.renumberQuestions();
+            }},
+        {"delete a question",
+            [](MDocument& d) {
+                const MLocalLayoutChange local(d, 2);
+                d.setAt(2)->deleteQuestion(questionOf(d, 2, 0));
+                d.renumberQuestions();
+            }},
+        {"modify two sets apart",
+            [](MDocument& d) {
+                questionOf(d, 1, 0)->adjustSpace(300);
+                d.setAt(4)->setCustomDirections(CString("Show your work."), true);
+            }},
+        {"taller questions in the first set", [](MDocument& d) { questionOf(d, 0, 0)->adjustSpace(2000); }},
+        {"add a set at the end", [](MDocument& d) { addFixedSet(d, "Last.", 4, 1200); }},
+    };
+}
+
+} // namespace
+
+// Undo and redo of edits that touch a few sets: the sets neither side changed stay the same
+// objects, the content is what a whole restore of the state gives, and the pages laid out again
+// from the first changed set are the pages laid out from the top.
+TEST_F(UndoSequenceTest, UndoAndRedoPutBackOnlyTheChangedSets)
+{
+    // Fresh from a file, as every set is once undo made it again.
+    const QByteArray start = document.payloadBytes();
+    document.deleteAllSets();
+    ASSERT_TRUE(document.loadPayload(start, false));
+    document.setModified(false);
+    window.resetUndo();
+    const std::vector<Command> commands = partialCommands();
+    std::vector<QByteArray> steps {stored(document)};
+    for (const Command& command : commands) {
+        placements(document);
+        command.run(document);
+        document.setModified(true);
+        steps.push_back(stored(document));
+        ASSERT_NE(steps.back(), steps[steps.size() - 2]) << command.name << " changed nothing";
+    }
+    auto check = [this](const QByteArray& expected, const std::vector<MGenerator*>& before, const char* what,
+                     const char* name) {
+        EXPECT_EQ(stored(document), expected) << what << name;
+        MDocument whole;
+        whole.resetToNew();
+        whole.setAnswersRevealed(document.answersRevealed());
+        ASSERT_TRUE(whole.restoreUndoState(*window.currentUndoState()));
+        EXPECT_EQ(stored(whole), expected) << what << name;
+        const std::vector<std::vector<qint32>> resumed = placements(document);
+        document.invalidateLayout();
+        EXPECT_EQ(resumed, placements(document)) << what << name;
+        // At least the first or the last set is one the step left alone.
+        int kept = 0;
+        for (int s = 0; s < document.setCount(); ++s)
+            kept += std::find(before.begin(), before.end(), document.setAt(s)) != before.end();
+        EXPECT_GT(kept, 0) << what << name;
+    };
+    auto liveSets = [this] {
+        std::vector<MGenerator*> out;
+        for (int s = 0; s < document.setCount(); ++s)
+            out.push_back(document.setAt(s));
+        return out;
+    };
+    for (size_t k = steps.size() - 1; k-- > 0;) {
+        placements(document);
+        const std::vector<MGenerator*> before = liveSets();
+        window.onUndo();
+        check(steps[k], before, "undoing ", commands[k].name);
+    }
+    for (size_t k = 1; k < steps.size(); ++k) {
+        placements(document);
+        const std::vector<MGenerator*> before = liveSets();
+        window.onRedo();
+        check(steps[k], before, "redoing ", commands[k - 1].name);
+    }
+}
+
+// Undoing and redoing an edit of the last set lays out the pages again from shortly before it.
+TEST_F(UndoSequenceTest, UndoingAnEditOfTheLastSetLaysOutOnlyFromThere)
+{
+    for (int s = 0; s < 7; ++s)
+        addFixedSet(document, s % 2 ? "Solve." : "Simplify.", 3, 900);
+    document.setModified(true);
+    document.measurePageCount(true, false);
+    questionOf(document, 11, 0)->adjustSpace(400);
+    document.setModified(true);
+    for (bool undo : {true, false}) {
+        document.measurePageCount(true, false);
+        const qint64 before = document.setLayoutCount();
+        undo ? window.onUndo() : window.onRedo();
+        document.measurePageCount(true, false);
+        EXPECT_LE(document.setLayoutCount() - before, 3) << (undo ? "undo" : "redo");
+    }
+}
+
+// A change that took no step is not kept by undo: the whole state comes back.
+TEST_F(UndoSequenceTest, AChangeWithoutAStepIsUndoneWithTheStep)
+{
+    const QByteArray first = stored(document);
+    questionOf(document, 2, 0)->adjustSpace(400);
+    document.setModified(true);
+    {
+        const QSignalBlocker quiet(&document);
+        questionOf(document, 0, 1)->adjustSpace(700);
+        document.setAt(4)->setCustomDirections(CString("Quietly."), true);
+    }
+    window.onUndo();
+    EXPECT_EQ(stored(document), first);
 }
 
 } // namespace test_mundoredowindow

@@ -685,6 +685,51 @@ TEST_F(PaginationTest, AChangeConfinedToLaterSetsLaysOutFromThere)
     }
 }
 
+// A one-question set lies beside the next run in one row only while that run holds one question.
+// An empty set at the end of the run that gains a question takes the row away, so the pass resumes
+// before the whole run, not at the run's last kept set.
+TEST_F(PaginationTest, ARunThatGrowsLaysOutTheSetBeforeItAgain)
+{
+    MDocument fresh;
+    fresh.resetToNew();
+    fresh.setHeading(MHeading());
+    fresh.setTightLayout(1);
+    // Directions that wrap in half a row, so the row shows in where everything after it lies.
+    addFixedSet(
+        fresh, "Solve each equation, then check the answer by putting it back into the equation.", 1, 1000);
+    addFixedSet(fresh, "Graph it.", 1, 1000);
+    addFixedSet(fresh, "Graph it.", 0, 1000);
+    MFixedTopic* grows = addFixedSet(fresh, "Graph it.", 0, 1000);
+    // Rows of a height that ends the first page just where the first set's row decides which
+    // question begins the second.
+    for (int i = 0; i < 6; ++i)
+        addFixedSet(fresh, i % 2 ? "Simplify each expression." : "Evaluate.", 4, 1600);
+    fresh.renumberQuestions();
+    fresh.setModified(true);
+    fresh.measurePageCount(true, false);
+    const int firstHeight = fresh.setAt(0)->directionsBox().height;
+    double used = 0;
+    {
+        const MLocalLayoutChange local(fresh, 3);
+        grows->acceptQuestion(grows->generateQuestion());
+        fresh.renumberQuestions();
+        fresh.setModified(true);
+        used = fresh.measurePageCount(true, false);
+    }
+    ASSERT_GE(used, 2.0);
+    // Every kept page before any from the top: a pass from the top makes the record again.
+    QList<QImage> kept;
+    for (int page = 1; page <= ceilToInt(used) + 1; ++page)
+        kept << screenPage(fresh, page, false);
+    for (int page = 1; page <= kept.size(); ++page)
+        EXPECT_EQ(kept.at(page - 1), screenPage(fresh, page, true)) << "page " << page;
+    // The first set left its row: a case where the resumed pass must go back.
+    EXPECT_NE(fresh.setAt(0)->directionsBox().height, firstHeight);
+    // The pages used, as the window shows them, are those of a pass from the top.
+    fresh.setModified(true);
+    EXPECT_DOUBLE_EQ(used, fresh.measurePageCount(true, false));
+}
+
 // Outside such a scope, a pass looks at every set: an edit that is not reported yet still counts.
 TEST_F(PaginationTest, APageCountSeesAnEditNotReportedYet)
 {

@@ -7,6 +7,7 @@
 #include "framework/dialogs/mgenerateprogress.h"
 #include "framework/dialogs/mmfcdialog.h"
 #include "framework/dialogs/mquestionwidget.h"
+#include "framework/dialogs/msetoptionsrunner.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 
@@ -277,7 +278,7 @@ TEST(EditFlow, OkGeneratesAndCancelRestores)
         dialog->quantityEdit()->setText("3");
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), 1);
+    EXPECT_EQ(runSetOptionsDialog(set, false, true, 0, CString("Add && Continue")), 1);
     ASSERT_EQ(set.questionCount(), 3);
     EXPECT_EQ(set.level, 2);
     for (int i = 0; i < 3; ++i)
@@ -289,7 +290,7 @@ TEST(EditFlow, OkGeneratesAndCancelRestores)
         dialog->levelBox->setCurrentIndex(2);
         dialog->reject();
     });
-    EXPECT_EQ(set.edit(1, 1, -1, CString("Edit && Continue")), 0);
+    EXPECT_EQ(runSetOptionsDialog(set, true, true, -1, CString("Edit && Continue")), 0);
     EXPECT_EQ(set.level, 2);
     EXPECT_EQ(dialog->level, 2);
     EXPECT_EQ(set.description(), CString("before cancel"));

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -450,6 +452,109 @@ TEST(QuestionPainting, BoundsAreThoseOfTheWholeImage)
                 EXPECT_EQ(q->pixelBounds(zoom, grid), expected)
                     << c.name << " at " << zoom << (grid ? ", grid" : "");
             }
+}
+
+namespace {
+// The columns of ink of a question painted at its origin on white: the first and last, in twips
+// from the origin, and the lowest row's depth.
+struct InkSpan
+{
+    int right = -1;
+    int depth = -1;
+    int redTop = -1;
+};
+
+// entry: the question's answer-key entry in place of the question.
+InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips, bool entry = false)
+{
+    // Half the screen's scale: fine enough for a check to tens of twips.
+    constexpr double kScale = 0.5;
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    const double pxPerTwip = probe.logicalDpiX() * kScale / 1440.0;
+    QImage image(int(widthTwips * pxPerTwip) + 40, int(heightTwips * pxPerTwip) + 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, kScale);
+    if (entry)
+        q.paintAnswerEntry(&painter, MIntPoint(0, 0), false);
+    else
+        q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false);
+    painter.end();
+    InkSpan span;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            // Antialiased answer text blends its red with the white around it.
+            const bool red = c.red() > 200 && c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+            if (qGray(c.rgb()) > 200 && !red)
+                continue;
+            span.right = std::max(span.right, int(std::ceil((x + 1) / pxPerTwip)));
+            span.depth = std::max(span.depth, int(std::ceil((y + 1) / pxPerTwip)));
+            if (red && (span.redTop < 0 || y / pxPerTwip < span.redTop))
+                span.redTop = int(y / pxPerTwip);
+        }
+    return span;
+}
+} // namespace
+
+// Whatever a question holds, it paints within the printable width and within the width it
+// measures (the column it lands in is no wider), its revealed answer included; where the answer
+// has no room after the problem, it goes under it, in room the question keeps whether it shows or
+// not, so the answers in context fall on the student's pages.  The answer sheet's entry fits too.
+TEST(QuestionPainting, PartsWiderThanThePageAreFittedToIt)
+{
+    // Two columns: the choice area (4320) is narrower than the page.
+    const MFixedPageContext narrow(2, MIntPoint(6000, 13680));
+    const MPageContext* previous = setCurrentPageContext(&narrow);
+    const QByteArray longText(70, 'w');
+    const QByteArray midText(36, 'w');
+    struct Case
+    {
+        const char* what;
+        const char* problem;
+        const char* answer;
+        int format;
+        bool answerBelow;
+    };
+    const Case cases[] = {
+        {"a problem wider than the page", longText.constData(), "12", MQuestion::FreeResponse, true},
+        {"an answer with no room after the problem", midText.constData(), midText.constData(),
+            MQuestion::FreeResponse, true},
+        {"an answer that fits after the problem", "Add.", "12", MQuestion::FreeResponse, false},
+        {"stacked choices wider than the page", "Which?", longText.constData(), MQuestion::MultipleChoice,
+            false},
+    };
+    for (const Case& c : cases) {
+        MExpQuestion q;
+        q.setProblem(text(c.problem));
+        q.setChoice(0, text(c.answer), true);
+        for (int i = 1; i < 4; ++i)
+            q.setChoice(i, text((QByteArray(c.answer) + char('a' + i)).constData()), false);
+        q.setAvailableChoices(4);
+        q.MQuestion::setChoiceCount(4);
+        q.setAnswerFormat(c.format);
+        q.setNumber(1);
+        q.setSpace(0);
+        const MIntPoint hidden = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        const InkSpan plain = inkOf(q, 12000, hidden.y);
+        q.setAnswersRevealed(true);
+        const MIntPoint size = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        EXPECT_EQ(size, hidden) << c.what;
+        const InkSpan shown = inkOf(q, 12000, size.y);
+        const int limit = std::min(size.x, 6000) + 30;
+        EXPECT_LE(plain.right, limit) << c.what;
+        EXPECT_LE(shown.right, limit) << c.what;
+        EXPECT_LE(shown.depth, size.y + 30) << c.what;
+        // The answer sheet's entry of the question keeps within the page too.
+        EXPECT_LE(inkOf(q, 20000, 2000, true).right, 6030) << c.what;
+        if (c.format == MQuestion::FreeResponse) {
+            ASSERT_GE(shown.redTop, 0) << c.what;
+            // Without its answer (and with no space) the question is its first line.
+            EXPECT_EQ(shown.redTop >= plain.depth - 30, c.answerBelow)
+                << c.what << ": answer at " << shown.redTop << ", first line to " << plain.depth;
+        }
+    }
+    setCurrentPageContext(previous);
 }
 
 } // namespace test_questionpainting

@@ -161,6 +161,53 @@ TEST_F(DividoDialogTest, AFailedSignInSaysWhetherThePasswordOrTheConnectionFaile
     }
 }
 
+// An empty address or password is asked for in the dialog, online or not, and nothing reaches the
+// service: a service that took anything would sign the teacher in without a password.
+TEST_F(DividoDialogTest, AMissingAddressOrPasswordIsAskedForBeforeAnythingIsSent)
+{
+    const struct
+    {
+        const char* email;
+        const char* password;
+    } rows[] = {{"", ""}, {"ann@school.test", ""}, {"", "secret"}, {"   ", "secret"}};
+    for (const bool online : {true, false}) {
+        client->setNetworkAccessManager(online ? &network : nullptr);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << online << " '" << row.email << "' '" << row.password << "'");
+            MDividoSignInDlg dialog(client.get());
+            dialog.show();
+            dialog.emailEdit()->setText(QString::fromLatin1(row.email));
+            dialog.passwordEdit()->setText(QString::fromLatin1(row.password));
+            QSignalSpy done(client.get(), &MDividoInterface::doneSignIn);
+            dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(done.isEmpty()) << "the client was not asked";
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(dialog.buttonBox()->isEnabled());
+            EXPECT_TRUE(dialog.failureLabel()->isVisible());
+            EXPECT_EQ(dialog.failureLabel()->text(), MDividoSignInDlg::missingText());
+            EXPECT_EQ(dialog.focusWidget(),
+                QString::fromLatin1(row.email).trimmed().isEmpty() ? dialog.emailEdit()
+                                                                   : dialog.passwordEdit());
+        }
+    }
+    client->setNetworkAccessManager(&network);
+    // Asked directly, the client sends nothing either, and a sign-in it holds stays.
+    QSignalSpy done(client.get(), &MDividoInterface::doneSignIn);
+    client->signIn(QStringLiteral("ann@school.test"), QStringLiteral("secret"));
+    ASSERT_TRUE(waitFor(done));
+    ASSERT_TRUE(client->isSignedIn());
+    const int sent = server.requests.size();
+    for (const auto& row : rows) {
+        client->signIn(QString::fromLatin1(row.email), QString::fromLatin1(row.password));
+        ASSERT_TRUE(waitFor(done, done.size() + 1)) << row.email;
+        EXPECT_FALSE(done.last().first().toBool());
+        EXPECT_EQ(client->signInFailure(), MDividoInterface::CredentialsMissing);
+        EXPECT_TRUE(client->isSignedIn());
+    }
+    EXPECT_EQ(server.requests.size(), sent) << "nothing reached the service";
+}
+
 TEST_F(DividoDialogTest, SignInDialogLinksOpenTheServicePages)
 {
     QList<QUrl> opened;

@@ -247,7 +247,7 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
         {"garbage courses", serviceAnswer("200 OK", "[{\"title\":\"no id\"},{\"courseId\":7}]"), ""},
         {"garbage hashes", serviceAnswer("200 OK", "{\"NeededImages\":[1,null,\"\"]}"), ""},
         {"dropped", FakeDividoService::dropConnection(), ""},
-        {"stalled", QByteArray(), "Timeout"},
+        {"stalled", QByteArray(), "The server stopped sending, so the transfer was stopped."},
     };
     client->courses().replaceFromJson(
         QJsonDocument::fromJson(R"([{"courseId":"keep","courseStatus":"ACTIVE"}])").array());

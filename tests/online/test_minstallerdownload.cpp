@@ -7,6 +7,14 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +167,152 @@ TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLea
         EXPECT_TRUE(download.installerPath().isEmpty());
         EXPECT_FALSE(download.wasRefused());
     }
+}
+
+} // namespace
+
+} // namespace test_minstallerdownload
+
+namespace test_minstallerdownload {
+
+namespace {
+
+// An https server on its own thread that sends an endless chunked body as fast as the connection
+// takes it, keeping little of its own unsent: what it has sent and the client has not yet taken is
+// what the client side holds, in the system's socket buffers and in the reply.
+class EndlessServer : public QThread
+{
+public:
+    ~EndlessServer() override
+    {
+        quit();
+        wait();
+    }
+    bool begin()
+    {
+        if (!makeTestCertificate(m_dir, &m_key, &m_certificate))
+            return false;
+        start();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return m_port != 0 || m_failed; });
+        return m_port != 0;
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(path));
+    }
+    QSslConfiguration trusting() const
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({m_certificate});
+        return configuration;
+    }
+    qint64 sent() const { return m_sent.load(); }
+
+protected:
+    void run() override
+    {
+        Listener listener;
+        const bool listening = listener.listen(QHostAddress::LocalHost);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_port = listening ? listener.serverPort() : 0;
+            m_failed = !listening;
+        }
+        m_ready.notify_all();
+        if (!listening)
+            return;
+        listener.serve = [this, &listener](qintptr descriptor) { serve(descriptor, &listener); };
+        exec();
+    }
+
+private:
+    class Listener : public QTcpServer
+    {
+    public:
+        std::function<void(qintptr)> serve;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { serve(descriptor); }
+    };
+
+    void serve(qintptr descriptor, QObject* owner)
+    {
+        auto* socket = new QSslSocket(owner);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'i') + "\r\n";
+        auto started = std::make_shared<bool>(false);
+        // The handshake writes too: the body follows the answer's head only.
+        const auto fill = [this, socket, chunk, started] {
+            while (*started && socket->state() == QAbstractSocket::ConnectedState
+                && socket->encryptedBytesToWrite() + socket->bytesToWrite() < 4 * chunk.size()) {
+                socket->write(chunk);
+                m_sent += 0x10000;
+            }
+        };
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [socket, started, fill] {
+            socket->readAll();
+            if (*started)
+                return;
+            *started = true;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n");
+            fill();
+        });
+        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, fill);
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+    QTemporaryDir m_dir;
+    QSslKey m_key;
+    QSslCertificate m_certificate;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    quint16 m_port = 0;
+    bool m_failed = false;
+    std::atomic<qint64> m_sent {0};
+};
+
+// However fast the server sends, the download holds a few megabytes: it stops at its cap with the
+// bytes it took written to the file, not gigabytes waiting in memory.
+TEST(InstallerDownloadHeldTest, AnEndlessChunkedBodyHoldsAFewMegabytes)
+{
+    EndlessServer server;
+    if (!server.begin())
+        GTEST_SKIP() << "no openssl command to make a test certificate";
+    QNetworkAccessManager network;
+    const TestKey releaseKey;
+    MInstallerDownload download(&network, MSignatureCheck(releaseKey.publicKey()));
+    MReplyLimits limits = MInstallerDownload::defaultLimits();
+    limits.largestBytes = 48 * 1024 * 1024;
+    limits.checkEveryMs = 20;
+    download.setLimits(limits);
+    download.setSslConfiguration(server.trusting());
+    qint64 mostHeld = 0;
+    qint64 taken = 0;
+    QObject::connect(&download, &MInstallerDownload::progress, [&](qint64 received, qint64) {
+        taken = received;
+        mostHeld = qMax(mostHeld, server.sent() - received);
+    });
+    QSignalSpy finished(&download, &MInstallerDownload::finished);
+    download.start(server.url(QStringLiteral("/dl/setup.msi")), "Updater test");
+    ASSERT_NE(download.reply(), nullptr);
+    EXPECT_GT(download.reply()->readBufferSize(), 0);
+    EXPECT_LE(download.reply()->readBufferSize(), 4 * 1024 * 1024);
+    if (finished.isEmpty())
+        finished.wait(60000);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_TRUE(download.failure().contains(QLatin1String("larger than")))
+        << download.failure().toStdString();
+    EXPECT_GT(taken, 32 * 1024 * 1024) << "the bytes went through";
+    EXPECT_LE(mostHeld, 12 * 1024 * 1024) << "held at once, the system's socket buffers with it";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "document/mdocumentdefaults.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
+#include "framework/mpagelimits.h"
 #include "framework/widgets/mprintablewidget.h"
 
 #include <QApplication>
@@ -449,19 +450,71 @@ TEST_F(PrefsDialogTest, MarginsWithoutRoomToPrintKeepTheDialogOpen)
     }
 }
 
-TEST_F(PrefsDialogTest, APastedTitleIsCutToWhatAnAssignmentKeepsAndSaid)
+// The heading texts take no more than an assignment keeps: a paste past the limit goes in not at
+// all, so what the page takes reaches the open assignment and the next start whole.
+TEST_F(PrefsDialogTest, HeadingTextsTakeWhatAnAssignmentKeepsAndComeBackWhole)
 {
-    MPreferencesDlg dialog(document.get());
-    showPage(dialog, 1);
-    auto* title = child<QLineEdit>(&dialog, "titleLineEdit");
-    title->selectAll();
-    title->insert(QString(20000, QLatin1Char('t')));
-    clickOk(dialog);
-    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
-    EXPECT_EQ(preferences().Title.length(), 8192);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith(MPreferences::resetNoticeTitle() + '|')) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains("Title: longer than 8192 bytes; cut")) << warnings[0].toStdString();
+    const int limit = pagelimits::maxTextBytes;
+    const QString e(QChar(0xE9));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"plain at the limit", QString(limit, QLatin1Char('a')), true},
+        {"two-byte letters at the limit", e.repeated(limit / 2), true},
+        {"emoji at the limit", emoji.repeated(limit / 4), true},
+        {"plain one past", QString(limit + 1, QLatin1Char('a')), false},
+        {"two-byte letters one past", e.repeated(limit / 2) + QLatin1Char('a'), false},
+        {"an emoji across the limit", QString(limit - 1, QLatin1Char('a')) + emoji, false},
+        {"the longest a line edit holds", QString(32767, QLatin1Char('a')), false},
+        {"longer than a line edit holds", QString(40000, QLatin1Char('a')), false},
+    };
+    const char* edits[] = {"subtitleLineEdit", "titleLineEdit", "nameLineEdit", "dateLineEdit",
+        "periodLineEdit", "additionalLineEdit"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences().setDefaults();
+        document->setHeading(defaultHeading());
+        MPreferencesDlg dialog(document.get());
+        showPage(dialog, 1);
+        for (const char* name : edits) {
+            auto* edit = child<QLineEdit>(&dialog, name);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            edit->insert(QStringLiteral("Quiz"));
+            edit->selectAll();
+            edit->insert(c.text);
+            EXPECT_EQ(edit->text(), c.fits ? c.text : QStringLiteral("Quiz")) << name;
+            if (c.fits) {
+                // Typing on at the limit adds nothing.
+                edit->end(false);
+                edit->insert(QStringLiteral("b"));
+                EXPECT_EQ(edit->text(), c.text) << name;
+            }
+        }
+        clickOk(dialog);
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
+        warnings.clear();
+        const CString expected(c.fits ? c.text : QStringLiteral("Quiz"));
+        const MPreferences& p = preferences();
+        for (const CString* text : {&p.Subtitle, &p.Title, &p.NameLineLabel, &p.DateLineLabel,
+                 &p.PeriodLineLabel, &p.AdditionalLineLabel})
+            EXPECT_TRUE(*text == expected);
+        const MHeading& heading = document->heading();
+        for (const CString* text : {&heading.subtitle, &heading.title, &heading.nameLabel, &heading.dateLabel,
+                 &heading.periodLabel, &heading.additionalLabel})
+            EXPECT_TRUE(*text == expected);
+        MPreferences next;
+        EXPECT_TRUE(next.load().isEmpty());
+        for (const CString* text : {&next.Subtitle, &next.Title, &next.NameLineLabel, &next.DateLineLabel,
+                 &next.PeriodLineLabel, &next.AdditionalLineLabel})
+            EXPECT_TRUE(*text == expected);
+    }
 }
 
 // Every page paints offscreen with its controls; KELBOR_SCREENSHOT_DIR keeps the pictures to look at.

@@ -361,3 +361,155 @@ TEST_F(PrefsTest, AnOversizedOrReencodedFileIsHandledBeforeAnyReaderParsesIt)
 }
 
 } // namespace test_storedsettings
+
+namespace test_storedsettings {
+
+namespace {
+
+int fileLines(const QByteArray& bytes)
+{
+    return qMax(bytes.count('\n'), bytes.count('\r'));
+}
+
+// What a run writes besides the preferences: the window's state, the recent files.
+void writeWhatARunWrites()
+{
+    QSettings settings;
+    settings.setValue("mwGeometry", QByteArray(600, '\x01'));
+    settings.setValue("mwState", QByteArray(2000, '\x7f'));
+    settings.setValue("zoom", 125);
+    QStringList recent;
+    for (int i = 0; i < 8; ++i)
+        recent.append(QStringLiteral("/home/teacher/Assignments/caf\u00e9 %1.kbr").arg(i));
+    settings.setValue("recentFiles", recent);
+}
+
+} // namespace
+
+// Files the program reads must come back from its own writes still readable: the next start
+// sets none of them aside, and what the teacher set is there.
+TEST_F(PrefsTest, NoFileTheProgramWritesIsSetAsideAtTheNextStart)
+{
+    const QByteArray head = "[Defaults]\nNumChoices=3\n[MainWindow]\nzoom=80\n";
+    const auto padded = [&head](qint64 size) {
+        QByteArray bytes = head + "[Other]\nx=";
+        bytes += QByteArray(int(size - bytes.size() - 1), 'x');
+        return bytes + "\n";
+    };
+    const auto lines = [&head](int count) {
+        QByteArray bytes = head + "[Other]\n";
+        for (int i = fileLines(bytes); i < count; ++i)
+            bytes += "k" + QByteArray::number(i) + "=1\n";
+        return bytes;
+    };
+    // Letters past ASCII that each take two bytes in UTF-16 and six once escaped.
+    QByteArray utf16("\xFF\xFE", 2);
+    {
+        QString text = QString::fromLatin1(head) + QStringLiteral("[Other]\n");
+        for (int i = 0; utf16.size() + text.size() * 2 < 4190000; ++i)
+            text += QStringLiteral("k%1=").arg(i) + QString(200, QChar(0x20AC)) + QLatin1Char('\n');
+        const QByteArray body(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        utf16 += body;
+    }
+    // Latin-1 bytes the toolkit writes back four times as long.
+    QByteArray latin1 = head + "[Other]\n";
+    for (int i = 0; latin1.size() < 4000000; ++i)
+        latin1 += "k" + QByteArray::number(i) + "=" + QByteArray(300, '\xE9') + "\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"one byte short of the largest", padded(MSettingsFile::largestFileBytes - 1)},
+        {"the largest", padded(MSettingsFile::largestFileBytes)},
+        {"one line short of the most", lines(MSettingsFile::mostLines - 1)},
+        {"the most lines", lines(MSettingsFile::mostLines)},
+        {"UTF-16 of 4.19 MB", utf16},
+        {"Latin-1 that grows", latin1},
+    };
+    const QString title = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(pagelimits::maxTextBytes / 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.bytes.size(), MSettingsFile::largestFileBytes);
+        ASSERT_LE(fileLines(c.bytes), MSettingsFile::mostLines);
+        const QString aside = MSettingsFile::asidePath(QSettings().fileName());
+        QFile::remove(aside);
+        writeSettingsFile(c.bytes);
+        MPreferences p;
+        const QStringList changes = p.load();
+        EXPECT_FALSE(changes.join('|').contains("moved to")) << changes.join('|').toStdString();
+        EXPECT_EQ(p.NumChoices, 3);
+        p.Title = CString(title);
+        p.save();
+        writeWhatARunWrites();
+        const QByteArray written = settingsFileBytes();
+        EXPECT_LE(written.size(), MSettingsFile::largestFileBytes);
+        EXPECT_LE(fileLines(written), MSettingsFile::mostLines);
+        if (QFile::exists(aside)) {
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.bytes) << "what was taken out is kept";
+        }
+        MPreferences next;
+        const QStringList again = next.load();
+        EXPECT_TRUE(again.isEmpty()) << again.join('|').toStdString();
+        EXPECT_EQ(next.NumChoices, 3);
+        EXPECT_EQ(next.Title.toQString(), title);
+        EXPECT_EQ(QSettings().value("MainWindow/zoom").toInt(), 80);
+        EXPECT_EQ(QSettings().value("zoom").toInt(), 125);
+    }
+}
+
+// Letters past ASCII in a file an editor saved, in UTF-16 either way or in UTF-8 with or without
+// its mark, read as themselves, and the program writes them back as it writes its own.
+TEST_F(PrefsTest, LettersSurviveEverySettingsEncoding)
+{
+    const QString title = QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC test \xF0\x9F\x98\x80 1a");
+    const QString text = QStringLiteral("[Defaults]\r\nTitle=") + title
+        + QString::fromUtf8(
+            "\r\n; a note \xC3\xA9\r\n[Cl\xC3\xA9s]\r\nn\xC3\xA9=\"\xC3\xA9t\xC3\xA9, d\"\r\n");
+    QByteArray le("\xFF\xFE", 2);
+    QByteArray be;
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 with its mark", le},
+        {"UTF-16 without a mark", be},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-8 without a mark", text.toUtf8()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettingsFile(c.bytes);
+        MPreferences p;
+        p.load();
+        EXPECT_EQ(p.Title.toQString(), title);
+        EXPECT_EQ(QSettings().value(QString::fromUtf8("Cl\xC3\xA9s/n\xC3\xA9")).toString(),
+            QString::fromUtf8("\xC3\xA9t\xC3\xA9, d"));
+        p.save();
+        const QByteArray written = settingsFileBytes();
+        EXPECT_TRUE(std::all_of(written.cbegin(), written.cend(), [](char ch) { return uchar(ch) < 0x80; }))
+            << written.toStdString();
+        MPreferences next;
+        EXPECT_TRUE(next.load().isEmpty());
+        EXPECT_EQ(next.Title.toQString(), title);
+        EXPECT_EQ(settingsFileBytes(), written) << "the second start changes nothing";
+    }
+    // Bytes that make no UTF-8 are Latin-1, as the toolkit has always read them.
+    writeSettingsFile("[Defaults]\nTitle=Caf\xE9 \xFF\n");
+    MPreferences p;
+    p.load();
+    EXPECT_EQ(p.Title.toQString(), QString::fromLatin1("Caf\xE9 \xFF"));
+}
+
+} // namespace test_storedsettings

@@ -21,6 +21,12 @@ constexpr int kKindNumber = 101;
 const char* const kLetterPool = "abcdkmnpqrtuvwxyznnnnnxxxxnnn";
 // Exponent redraws of a numeric nth power; base 10 needs the exponent 2 (one chance in five).
 constexpr int kExponentAttempts = 200;
+// Draws of a kind outside a group, of a relation the settings allow and of a kind of mistake:
+// each succeeds with at least one chance in three, so the bounds only guard against a broken
+// generator.
+constexpr int kKindDraws = 1000;
+constexpr int kRelationDraws = 1000;
+constexpr int kMistakeDraws = 1000;
 
 bool inRange(int kind, int lo, int hi)
 {
@@ -163,7 +169,7 @@ int MVerbalExpressionGenerator::otherOperationKind(int kind)
     }
     // A group holds at most 4 of the 18 kinds, so a draw fails with a chance of 2 in 9 at most; the
     // bound only guards against a broken generator.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (int attempt = 0; attempt < kKindDraws; ++attempt) {
         const int k = randomInt(0, 17);
         if (!inRange(k, lo, hi))
             return k;
@@ -180,7 +186,7 @@ int MVerbalExpressionGenerator::pickRelation(CString& word, int& percent) const
     static const char* const inequalityWords[]
         = {"is less than", "is greater than", "is less than or equal to", "is greater than or equal to"};
     // Each draw succeeds with at least one chance in three.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (int attempt = 0; attempt < kRelationDraws; ++attempt) {
         const int c = randomInt(0, 2);
         if (c == 0 && m_bCanBeEquation) {
             word = percentChance(50) ? "is" : "is equal to";
@@ -431,7 +437,7 @@ bool MVerbalExpressionGenerator::makeWrongChoice(int kind, Operand x, Operand y,
     int r = randomInt(0, 2);
     // Exchanged operands of a sum or product mean the same: draw another kind of mistake.
     for (int attempt = 0; r == 0 && inRange(kind, 0, 6); ++attempt) {
-        if (attempt >= 1000)
+        if (attempt >= kMistakeDraws)
             return false;
         r = randomInt(0, 2);
     }

@@ -40,6 +40,10 @@ constexpr int kSteepest = 60;
 constexpr int kWrongReach = 40;
 // Half the room kept between two labels, twips: labels that touch read as one ("110°70°").
 constexpr int kLabelGap = 30;
+// Redraws of the angle expressions until the x-terms do not cancel (an equation true for every x).
+constexpr int kIdentityDraws = 100;
+// Random quadrilaterals drawn until one has whole angles.
+constexpr int kFigureDraws = 1000;
 
 CString degreesText(int degrees)
 {
@@ -196,7 +200,7 @@ std::unique_ptr<MPolygon> MQuadrilateralsGenerator::buildQuadrilateral(int kind)
     }
     default:
         for (int draws = 0;; ++draws) {
-            if (draws >= 1000)
+            if (draws >= kFigureDraws)
                 return nullptr;
             const std::unique_ptr<MPolygon> drawn = randomPolygon(4, 300, 1000, 10, "Quadrilateral");
             if (!drawn)
@@ -310,7 +314,7 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             MExpression e[5];
             // An equation whose x-terms cancel holds for every x: drawn again.
             bool identity = true;
-            for (int tries = 0; identity && tries < 100; ++tries) {
+            for (int tries = 0; identity && tries < kIdentityDraws; ++tries) {
                 for (int v = 1; v <= 4; ++v) {
                     if (v == k || percentChance(30))
                         makeLinearExpression(e[v], letter, x, angles[v], n, percentChance(90));

@@ -5,6 +5,7 @@
 #include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 
 #include <climits>
@@ -497,10 +498,8 @@ bool exponentSplitsOff(const MExpression& k, const MExpression& n)
 // A leaf that is a whole number above 0, read as it stands: its derivative is 0 and 0 over it is 0.
 bool positiveWholeLeaf(const MExpression& e)
 {
-    if (e.kind() != MExpression::TermLeaf || !e.term().variables().isEmpty())
-        return false;
-    const MNumber& c = e.term().coefficientRef();
-    return c.kind() == MNumber::Integer && !c.isImaginary() && c.integer() > 0;
+    int n = 0;
+    return storedWholeNumber(e, n) && n > 0;
 }
 
 } // namespace

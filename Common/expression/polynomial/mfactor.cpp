@@ -7,6 +7,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/polynomial/mintegerpolynomial.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "foundation/objects/clists.h"
 #include "values/mtransformoptions.h"
 
@@ -22,11 +23,6 @@ using i64 = std::int64_t;
 
 // Factor lists never spell out a power with a larger count: (x+1)^100000 stays one factor.
 constexpr int kMaxRepeatedFactor = 64;
-
-bool isIntegerLeaf(const MExpression& e, int n)
-{
-    return e.kind() == MExpression::TermLeaf && e.equalsInteger(n);
-}
 
 MExpression* newLeaf(const MTerm& t)
 {
@@ -98,7 +94,7 @@ bool applyZeroChild(MExpression& node)
     if (node.childCount() < 2)
         return false;
     for (int i = node.childCount() - 1; i >= 0; --i) {
-        if (!isIntegerLeaf(*node.child(i), 0))
+        if (!leafEquals(*node.child(i), 0))
             continue;
         if (node.kind() == MExpression::Sum) {
             delete node.takeChild(i);
@@ -849,19 +845,19 @@ bool MExpression::factorCommonFactor(MTransformOptions* options)
     if (m_kind != Sum || childCount() < 2)
         return false;
     for (int i = 0; i < childCount(); ++i)
-        if (isIntegerLeaf(*child(i), 1))
+        if (leafEquals(*child(i), 1))
             return false;
     MExpression g(*child(0));
     for (int i = 1; i < childCount(); ++i) {
         MExpression next;
         expressionGcd(next, g, *child(i));
         g = std::move(next);
-        if (isIntegerLeaf(g, 1))
+        if (leafEquals(g, 1))
             return false;
     }
     g.markRaw();
     g.simplifyFactored(nullptr);
-    if (isIntegerLeaf(g, 1) || !g.isLegal())
+    if (leafEquals(g, 1) || !g.isLegal())
         return false;
     auto* rest = new MExpression(Sum, nullptr, nullptr);
     for (int i = 0; i < childCount(); ++i)

@@ -6,6 +6,7 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
@@ -23,15 +24,11 @@ constexpr int kMaxWhole = 1 << 14;
 
 bool wholeLeaf(const MExpression& e, int& n)
 {
-    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
-        return false;
     // A normalised term's coefficient is its value: nothing is left to reduce or fold in.
-    const MTerm& t = e.term();
-    const MNumber& c = t.coefficientRef();
-    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary()
-        || std::abs(c.integer()) > kMaxWhole)
+    int value = 0;
+    if (!normalizedWholeNumber(e, value) || std::abs(value) > kMaxWhole)
         return false;
-    n = c.integer();
+    n = value;
     return true;
 }
 
@@ -303,8 +300,8 @@ bool numberTimesQuotient(
     if (letter && !letterLeaf(*letter))
         return false;
     return product.kind() == MExpression::Product && (product.childCount() == 2 || letter)
-        && (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting && plainLook(product);
+        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
+        && plainLook(product);
 }
 
 } // namespace
@@ -852,111 +849,132 @@ bool tableValueByLetterScales(int slot, int n)
     return wholeLeaf(*kept, w) || reading.constant;
 }
 
-bool scaleTableValue(MExpression& product, MTransformOptions* options)
+namespace {
+
+// n f(a), or n f(a) x, as typed: a number leaf, a function of a leaf not yet simplified and a letter
+// leaf, in the look new nodes take, without a level budget.
+bool typedScaledFunction(const MExpression& product, const MTransformOptions* options)
 {
-    if (product.childCount() < 2 || !product.child(1)->isTrigKind())
-        return false;
-    MExpression* number = product.child(0);
-    MExpression* trig = product.child(1);
-    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    const MExpression* number = product.child(0);
+    const MExpression* trig = product.child(1);
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
     if (product.kind() != MExpression::Product || product.childCount() > 3
         || number->kind() != MExpression::TermLeaf || (letter && letter->kind() != MExpression::TermLeaf)
         || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
         || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     // Simplifying leaves keeps their look; the function's node gives the value its unit only.
-    if (!plainOptions(product) || product.angleUnit() != MExpression::Degrees || !plainLook(*number)
-        || (letter && !plainLook(*letter)) || trig->angleUnit() != MExpression::Degrees)
-        return false;
-    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
-    // steps tells only once the budget is spent, and then the whole tree is refused.
-    if (!settleTypedLeaf(*number))
-        number->simplifyExpanded(options);
-    if (!number->isLegal()) {
-        product.clear();
+    return plainOptions(product) && product.angleUnit() == MExpression::Degrees && plainLook(*number)
+        && (!letter || plainLook(*letter)) && trig->angleUnit() == MExpression::Degrees;
+}
+
+// The numbers, and a letter beside, multiplied into one new leaf before the node the product
+// keeps, as the product rules leave them: the leaf raw, the product finished.
+void leafBefore(MExpression& product, int k, const MExpression* letter, const MExpression& kept)
+{
+    MTerm leafTerm(k);
+    if (letter)
+        leafTerm *= letter->term();
+    auto* leaf = new MExpression(std::move(leafTerm));
+    leaf->setNormalFormState(MExpression::NormalRaw);
+    MExpression p(MExpression::Product, leaf, new MExpression(kept));
+    p.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(p);
+}
+
+// n times the kept value of a plain reading, and a letter beside: the product as its rules leave
+// it, in their order; false where none of the ways reads it.
+bool scaleKeptValue(MExpression& product, int n, const MExpression* letter, const MExpression& kept,
+    const KeptReading& reading)
+{
+    if (letter && scaleTableValueWithLetter(product, n, kept, reading))
+        return true;
+    if (!letter && scaleTableValueWithoutLetter(product, n, kept, reading))
+        return true;
+    if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
+        return true;
+    if (letter && scaleRootSumBy(product, n, letter, kept))
+        return true;
+    // The product rules' scalings in their order, on the value where it is kept.
+    QuotientScaling s;
+    if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
+        buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
         return true;
     }
+    if ((!letter && scaleExactSumBy(product, n, kept)) || scaleNumberQuotientBy(product, n, letter, kept)
+        || (!letter && scaleRootSumBy(product, n, nullptr, kept)))
+        return true;
+    // A number times a root of a constant: the numbers, and a letter beside, multiply into one new
+    // leaf before the root.
+    const RootTerm& t = reading.term;
+    if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
+        leafBefore(product, n * t.coefficient, letter, *t.root);
+        return true;
+    }
+    // A bare root of a constant: the number stays before it, as the product rules leave it.
+    if (!letter && n != 0 && n != 1 && reading.constant) {
+        auto* p = scaledNode(new MExpression(kept), n, MExpression::NormalA);
+        p->setNormalFormState(MExpression::NormalA);
+        product.takeOverDetached(*p);
+        delete p;
+        return true;
+    }
+    // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever else.
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        MTerm leafTerm(n * w);
+        if (letter && w != 0)
+            leafTerm *= letter->term();
+        MExpression leaf(std::move(leafTerm));
+        leaf.setNormalFormState(MExpression::NormalA);
+        product.takeOverDetached(leaf);
+        return true;
+    }
+    // With a letter the number joins it in a new leaf.
+    if (letter && n != 0 && reading.constant) {
+        leafBefore(product, n, letter, kept);
+        return true;
+    }
+    return false;
+}
+
+// A leaf as the rules simplify it; false with the product cleared where that spent the budget.
+bool settleLeaf(MExpression& product, MExpression& leaf, MTransformOptions* options)
+{
+    if (!settleTypedLeaf(leaf))
+        leaf.simplifyExpanded(options);
+    if (leaf.isLegal())
+        return true;
+    product.clear();
+    return false;
+}
+
+} // namespace
+
+bool scaleTableValue(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || !product.child(1)->isTrigKind() || !typedScaledFunction(product, options))
+        return false;
+    MExpression* number = product.child(0);
+    MExpression* trig = product.child(1);
+    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
+    // steps tells only once the budget is spent, and then the whole tree is refused.
+    if (!settleLeaf(product, *number, options))
+        return true;
     int slot = 0;
     const MExpression* kept = nullptr;
     const TableStep step = takeTableStep(product, *trig, options, slot, kept);
     if (step != TableStep::Kept)
         return step == TableStep::Refused;
-    if (letter) {
-        if (!settleTypedLeaf(*letter))
-            letter->simplifyExpanded(options);
-        if (!letter->isLegal()) {
-            product.clear();
-            return true;
-        }
-    }
+    if (letter && !settleLeaf(product, *letter, options))
+        return true;
     int n = 0;
     const KeptReading& reading = keptReading(slot, *kept);
-    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
-        if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
-            return true;
-        if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
-            return true;
-        if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
-            return true;
-        if (letter && scaleRootSumBy(product, n, letter, *kept))
-            return true;
-        // The product rules' scalings in their order, on the value where it is kept.
-        QuotientScaling s;
-        if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
-            buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
-            return true;
-        }
-        if ((!letter && scaleExactSumBy(product, n, *kept))
-            || scaleNumberQuotientBy(product, n, letter, *kept)
-            || (!letter && scaleRootSumBy(product, n, nullptr, *kept)))
-            return true;
-        // A number times a root of a constant: the numbers, and a letter beside, multiply into one
-        // new leaf before the root.
-        const RootTerm& t = reading.term;
-        if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
-            MTerm leafTerm(n * t.coefficient);
-            if (letter)
-                leafTerm *= letter->term();
-            auto* leaf = new MExpression(std::move(leafTerm));
-            leaf->setNormalFormState(MExpression::NormalRaw);
-            MExpression p(MExpression::Product, leaf, new MExpression(*t.root));
-            p.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(p);
-            return true;
-        }
-        // A bare root of a constant: the number stays before it, as the product rules leave it.
-        if (!letter && n != 0 && n != 1 && reading.constant) {
-            auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
-            p->setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(*p);
-            delete p;
-            return true;
-        }
-        // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever
-        // else.
-        int w = 0;
-        if (wholeLeaf(*kept, w)) {
-            MTerm leafTerm(n * w);
-            if (letter && w != 0)
-                leafTerm *= letter->term();
-            MExpression leaf(std::move(leafTerm));
-            leaf.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(leaf);
-            return true;
-        }
-        // With a letter the number joins it in a new leaf.
-        if (letter && n != 0 && reading.constant) {
-            MTerm leafTerm(n);
-            leafTerm *= letter->term();
-            auto* leaf = new MExpression(std::move(leafTerm));
-            leaf->setNormalFormState(MExpression::NormalRaw);
-            MExpression p(MExpression::Product, leaf, new MExpression(*kept));
-            p.setNormalFormState(MExpression::NormalA);
-            product.takeOverDetached(p);
-            return true;
-        }
-    }
+    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain
+        && scaleKeptValue(product, n, letter, *kept, reading))
+        return true;
     // The value as the function's rules leave it, for the product's other rules.
     leaveKeptValue(*trig, *kept);
     return false;
@@ -1093,30 +1111,38 @@ bool rootOfSharingSum(const MExpression& root)
 
 } // namespace
 
-bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
+namespace {
+
+// The terms are held in place: a sum of more is left to the rules.
+constexpr int kMostTermsBesideBottom = 8;
+
+// What addOverExactBottom reads of a sum: the quotient, its bottom d, the terms on its top and the
+// terms beside it.
+struct OverExactBottom
 {
-    // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
-    if (sum.kind() != MExpression::Sum || sum.childCount() < 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainOptions(sum)
-        || sum.angleUnit() != MExpression::Degrees)
-        return false;
-    // The terms are held in place: a sum of more is left to the rules.
-    constexpr int kMaxTerms = 8;
-    if (sum.childCount() > kMaxTerms + 1)
-        return false;
     const MExpression* quotient = nullptr;
-    RootTerm rest[kMaxTerms];
+    int d = 0;
+    RootTerm rest[kMostTermsBesideBottom];
     int restCount = 0;
+    RootTerm above[kMostTermsBesideBottom];
+    int aboveCount = 0;
+    TermRun aboveTerms() const { return TermRun {above, above + aboveCount}; }
+    TermRun restTerms() const { return TermRun {rest, rest + restCount}; }
+};
+
+// One quotient and, beside it, roots, numbers times roots and at most one whole number.
+bool readTermsBeside(const MExpression& sum, OverExactBottom& r)
+{
     bool wholeSeen = false;
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
         if (c.kind() == MExpression::Quotient) {
-            if (quotient)
+            if (r.quotient)
                 return false;
-            quotient = &c;
+            r.quotient = &c;
             continue;
         }
-        if (restCount == kMaxTerms)
+        if (r.restCount == kMostTermsBesideBottom)
             return false;
         RootTerm t;
         int n = 0;
@@ -1128,40 +1154,47 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         } else if (!readPlainRootTerm(c, t)) {
             return false;
         }
-        rest[restCount++] = t;
+        r.rest[r.restCount++] = t;
     }
-    int d = 0;
-    if (!quotient || quotient->childCount() != 2 || quotient->normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient->child(1), d) || d < 2 || !plainOptions(*quotient)
-        || quotient->angleUnit() != MExpression::Degrees || !plainLook(*quotient->child(1)))
+    return r.quotient != nullptr;
+}
+
+// A finished quotient over a whole number d of at least 2, its top a root term or a finished sum of
+// them.
+bool readQuotientOverWhole(OverExactBottom& r)
+{
+    const MExpression& q = *r.quotient;
+    if (q.childCount() != 2 || q.normalFormState() != MExpression::NormalA || !wholeLeaf(*q.child(1), r.d)
+        || r.d < 2 || !plainOptions(q) || q.angleUnit() != MExpression::Degrees || !plainLook(*q.child(1)))
         return false;
-    const MExpression& top = *quotient->child(0);
-    RootTerm above[kMaxTerms];
-    int aboveCount = 0;
-    if (top.kind() == MExpression::Sum) {
-        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2
-            || top.childCount() > kMaxTerms || !plainOptions(top) || top.angleUnit() != MExpression::Degrees)
-            return false;
-        aboveCount = top.childCount();
-        for (int i = 0; i < aboveCount; ++i)
-            if (!readPlainRootTerm(*top.child(i), above[i]))
-                return false;
-    } else {
-        aboveCount = 1;
-        if (!readPlainRootTerm(top, above[0]))
-            return false;
+    const MExpression& top = *q.child(0);
+    if (top.kind() != MExpression::Sum) {
+        r.aboveCount = 1;
+        return readPlainRootTerm(top, r.above[0]);
     }
-    const auto aboveTerms = [&] { return TermRun {above, above + aboveCount}; };
-    const auto restTerms = [&] { return TermRun {rest, rest + restCount}; };
-    // Terms over one root would merge, and a number the whole top shares with d would cancel.
-    const MExpression* roots[2 * kMaxTerms];
+    if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2
+        || top.childCount() > kMostTermsBesideBottom || !plainOptions(top)
+        || top.angleUnit() != MExpression::Degrees)
+        return false;
+    r.aboveCount = top.childCount();
+    for (int i = 0; i < r.aboveCount; ++i)
+        if (!readPlainRootTerm(*top.child(i), r.above[i]))
+            return false;
+    return true;
+}
+
+// No two terms over one root, which would merge, and no number the whole top shares with d, which
+// would cancel.
+bool rootsApartTopCoprime(const OverExactBottom& r)
+{
+    const MExpression* roots[2 * kMostTermsBesideBottom];
     int rootCount = 0;
-    int g = d;
-    for (const RootTerm& t : aboveTerms()) {
+    int g = r.d;
+    for (const RootTerm& t : r.aboveTerms()) {
         roots[rootCount++] = t.root;
         g = std::gcd(g, std::abs(t.coefficient));
     }
-    for (const RootTerm& t : restTerms())
+    for (const RootTerm& t : r.restTerms())
         if (t.root)
             roots[rootCount++] = t.root;
     if (g != 1)
@@ -1170,89 +1203,134 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         for (int j = 0; j < i; ++j)
             if (roots[i]->isIdenticalTo(*roots[j]))
                 return false;
-    // The terms of a sum on top join the new top as they are, a lone term is simplified again.  A
-    // raw number there is made again or kept as the rules' sign steps go: mostly left to them.
-    // One term beside a lone term on top sharing a number with it: the rules take that number out
-    // and multiply it back in.  A bare root left over takes a new number, any other term keeps its
-    // own, which the term beside, d times its number over the shared one, takes raw.
+    return true;
+}
+
+// The states the rules leave the new top's leaves in.
+struct NewTopStates
+{
+    // The number one term beside a lone term on top shares with it.
     int shared = 1;
+    // A lone root beside whose radicand holds raw numbers, which the rules settle.
+    bool rawRestRoot = false;
+    // That radicand shares a number, and is left as it is.
+    bool sharingRoot = false;
+    // A number the whole new top shares with several terms.
+    int content = 0;
+    // A lone term on top keeps a raw number.
+    bool rawTop = false;
+    int restState = MExpression::NormalA;
+};
+
+// The terms of a sum on top join the new top as they are, a lone term is simplified again.  A raw
+// number there is made again or kept as the rules' sign steps go: mostly left to them.  One term
+// beside a lone term on top sharing a number with it: the rules take that number out and multiply
+// it back in.  A bare root left over takes a new number, any other term keeps its own, which the
+// term beside, d times its number over the shared one, takes raw.  False where the way is not read.
+bool readNewTopStates(const OverExactBottom& r, NewTopStates& s)
+{
     // A lone root beside whose radicand holds raw numbers: the rules settle them as they multiply
     // its term by d.  Beside other terms they are left to the rules.
-    bool rawRestRoot = false;
-    for (const RootTerm& t : restTerms())
+    for (const RootTerm& t : r.restTerms())
         if (t.root && holdsRawLeaf(*t.root)) {
-            if (restCount > 1)
+            if (r.restCount > 1)
                 return false;
-            rawRestRoot = true;
+            s.rawRestRoot = true;
         }
     // A radicand beside holding raw numbers and sharing a number is left as it is, raw numbers and
     // all, and a number before it leaves the numbers the rules multiply raw, as a shared one does.
-    const bool sharingRoot = rawRestRoot && rootOfSharingSum(*rest[0].root);
-    if (restCount == 1 && aboveCount == 1) {
-        shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(above[0].coefficient));
-    } else if (restCount == 1 && rest[0].root)
-        for (const RootTerm& t : aboveTerms())
-            if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
+    s.sharingRoot = s.rawRestRoot && rootOfSharingSum(*r.rest[0].root);
+    const int d = r.d;
+    if (r.restCount == 1 && r.aboveCount == 1) {
+        s.shared = std::gcd(std::abs(r.rest[0].coefficient * d), std::abs(r.above[0].coefficient));
+    } else if (r.restCount == 1 && r.rest[0].root) {
+        for (const RootTerm& t : r.aboveTerms())
+            if (std::gcd(std::abs(r.rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
-    if (sharingRoot && aboveCount > 1)
+    }
+    if (s.sharingRoot && r.aboveCount > 1)
         return false;
     // A number the whole new top shares with several terms is taken out and multiplied back in,
     // which leaves the numbers of the terms on top raw but where they are that number; without one,
     // the terms of a sum on top keep their states.
-    int content = 0;
-    if (restCount > 1 || aboveCount > 1) {
-        for (const RootTerm& t : restTerms())
-            content = std::gcd(content, std::abs(t.coefficient * d));
-        for (const RootTerm& t : aboveTerms())
-            content = std::gcd(content, std::abs(t.coefficient));
+    if (r.restCount > 1 || r.aboveCount > 1) {
+        for (const RootTerm& t : r.restTerms())
+            s.content = std::gcd(s.content, std::abs(t.coefficient * d));
+        for (const RootTerm& t : r.aboveTerms())
+            s.content = std::gcd(s.content, std::abs(t.coefficient));
     }
     // A raw number of a lone term on top is made again beside one other term; raw numbers of a
     // top of several terms are read only beside several terms, and a lone one beside one.
-    bool rawTop = false;
-    for (const RootTerm& t : aboveTerms()) {
+    for (const RootTerm& t : r.aboveTerms()) {
         if (t.bare)
             continue;
         const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
-        if (raw && (aboveCount == 1) != (restCount == 1))
+        if (raw && (r.aboveCount == 1) != (r.restCount == 1))
             return false;
-        rawTop = (shared != 1 || sharingRoot) && t.coefficient != shared && raw;
+        s.rawTop = (s.shared != 1 || s.sharingRoot) && t.coefficient != s.shared && raw;
     }
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
-    const int restState
-        = restCount > 1 || shared != 1 || sharingRoot ? MExpression::NormalRaw : MExpression::NormalA;
+    s.restState
+        = r.restCount > 1 || s.shared != 1 || s.sharingRoot ? MExpression::NormalRaw : MExpression::NormalA;
+    return true;
+}
+
+// The new top: the terms beside times d, then the terms of the old top.  A term over a root keeps
+// its product and leaf where the number changes: the old nodes take the new fields instead of going
+// for new ones.
+MExpression* newTop(MExpression& sum, const OverExactBottom& r, const NewTopStates& s)
+{
+    const MExpression& quotient = *r.quotient;
+    const MExpression& top = *quotient.child(0);
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
-    // A term over a root keeps its product and leaf where the number changes, and the bottom its
-    // leaf: the old nodes take the new fields instead of going for new ones.
-    for (const RootTerm& t : restTerms()) {
+    for (const RootTerm& t : r.restTerms()) {
         if (!t.root)
-            numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
+            numerator->appendChild(leafInState(t.coefficient * r.d, MExpression::NormalA));
         else if (!t.bare)
-            numerator->appendChild(rescaledTerm(sum, *t.term, t.coefficient * d, restState));
+            numerator->appendChild(rescaledTerm(sum, *t.term, t.coefficient * r.d, s.restState));
         else
             numerator->appendChild(
-                scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
+                scaledNode(takenOut(sum, *t.root), t.coefficient * r.d, MExpression::NormalA));
     }
-    for (const RootTerm& t : aboveTerms()) {
+    for (const RootTerm& t : r.aboveTerms()) {
         const bool raw = !t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA;
-        if (aboveCount > 1 && content > 1 && (t.coefficient != content) != raw)
+        if (r.aboveCount > 1 && s.content > 1 && (t.coefficient != s.content) != raw)
             numerator->appendChild(rescaledTerm(top, *t.term, t.coefficient,
-                t.coefficient != content ? MExpression::NormalRaw : MExpression::NormalA));
-        else if (aboveCount > 1)
+                t.coefficient != s.content ? MExpression::NormalRaw : MExpression::NormalA));
+        else if (r.aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)
             numerator->appendChild(rescaledTerm(
-                *quotient, *t.term, t.coefficient, rawTop ? MExpression::NormalRaw : MExpression::NormalA));
+                quotient, *t.term, t.coefficient, s.rawTop ? MExpression::NormalRaw : MExpression::NormalA));
         else
             numerator->appendChild(scaledNode(
-                takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
+                takenOut(t.bare ? quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
     }
-    if (rawRestRoot && !sharingRoot) {
+    if (s.rawRestRoot && !s.sharingRoot) {
         MExpression& term = *numerator->child(0);
         settleRawLeaves(term.kind() == MExpression::Product ? *term.child(1) : term);
     }
     numerator->setNormalFormState(MExpression::NormalA);
-    MExpression* bottom = takenOut(*quotient, *quotient->child(1));
-    remakeLeaf(*bottom, d, MExpression::NormalA);
+    return numerator;
+}
+
+} // namespace
+
+bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
+{
+    // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
+    if (sum.kind() != MExpression::Sum || sum.childCount() < 2 || (options && !options->isUnlimited())
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainOptions(sum)
+        || sum.angleUnit() != MExpression::Degrees || sum.childCount() > kMostTermsBesideBottom + 1)
+        return false;
+    OverExactBottom r;
+    NewTopStates states;
+    if (!readTermsBeside(sum, r) || !readQuotientOverWhole(r) || !rootsApartTopCoprime(r)
+        || !readNewTopStates(r, states))
+        return false;
+    MExpression* numerator = newTop(sum, r, states);
+    MExpression* bottom = takenOut(*r.quotient, *r.quotient->child(1));
+    remakeLeaf(*bottom, r.d, MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, bottom);
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOverDetached(result);
@@ -1311,7 +1389,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
         return false;
     return squareOfExactRootOf(power, *power.child(0));
 }
@@ -1319,7 +1397,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     RootTerm t[2];
     int d = 0;
@@ -1427,7 +1505,7 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
         return false;
     return squareOfRootPairOf(power, *power.child(0));
 }
@@ -1466,7 +1544,7 @@ std::atomic<const RuledSquare*> ruledSquares[kExactTrigSlots][2] {};
 // Far inside the nesting bound, where the rules' depth cannot tell two calls apart.
 bool roomForRuledSquare()
 {
-    return MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+    return MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
 }
 
 const RuledSquare* ruledSquareFor(int slot, const MTransformOptions* options)
@@ -1499,7 +1577,7 @@ bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruled
     if (power.kind() != MExpression::Power || exponent->kind() != MExpression::TermLeaf
         || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
         || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     if (!plainOptions(power) || power.angleUnit() != MExpression::Degrees || !plainLook(*exponent)
         || trig->angleUnit() != MExpression::Degrees)
@@ -1678,7 +1756,7 @@ bool addFunctionTermOverExactSum(MExpression& sum, int at, int d)
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -1738,7 +1816,7 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -1831,8 +1909,8 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
     if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
         return false;
     if (product.kind() != MExpression::Product || product.childCount() != 2
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        || (options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
+        || !plainLook(product))
         return false;
     int n = 0;
     return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
@@ -1851,7 +1929,7 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -1877,7 +1955,7 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
 bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainOptions(sum)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainOptions(sum)
         || sum.angleUnit() != MExpression::Degrees)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;

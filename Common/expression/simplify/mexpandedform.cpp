@@ -17,9 +17,11 @@
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mshortcuttable.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
@@ -404,8 +406,8 @@ void reduceByCommonFactor(MExpression& a, MExpression& b, MTransformOptions* opt
     b.simplifyFactored(nullptr);
     if (!a.isValid() || !b.isValid())
         return;
-    if ((!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting && coprimeLinearBinomials(a, b)) {
+    if ((!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
+        && coprimeLinearBinomials(a, b)) {
         MWorkBudget::spend(kLinearGcdSteps);
         return;
     }
@@ -1124,11 +1126,8 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 // A normalised leaf of a whole number, real, without letters.
 bool wholeConstantLeaf(const MExpression& e)
 {
-    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
-        return false;
-    const MTerm& t = e.term();
-    return t.variables().count() == 0 && t.coefficientRef().kind() == MNumber::Integer
-        && !t.coefficientRef().isImaginary();
+    int n = 0;
+    return normalizedWholeNumber(e, n);
 }
 
 // A number beside a simplified sum of a number and one term holding a root, as a kept square plus
@@ -1314,32 +1313,115 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         options->leaveLevel();
 }
 
+namespace {
+
+// The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
+// The shapes of the first seven are apart; the five over quotients come after them and need room
+// for the quotient and factoring rules they stand for, which call each other.
+const MShortcut kTypedSumShortcuts[] = {
+    // k root(m) terms, up to eight, over roots of one whole number or one letter.
+    {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
+    // sqrt(c x^2) beside a whole number or a whole multiple of a letter.
+    {"addLeafToLetterSquareRoot", addLeafToLetterSquareRoot, 0, 0},
+    // The chain rule's two products over one radicand root(c x).
+    {"expandDerivativeOfLikeSquareRoots", expandDerivativeOfLikeSquareRoots, 0, 0},
+    // n f(a) + m f(a) at a kept table angle, n + m = 0.
+    {"mergeLikeFunctionsAtAngle", mergeLikeFunctionsAtAngle, 0, 0},
+    // A whole number beside the square of a table value at 45 or an odd multiple of 22.5 degrees.
+    {"addWholeToSquaredTableValue", addWholeToSquaredTableValue, 0, 0},
+    // Two typed table values whose roots add up.
+    {"addTypedTableValues", addTypedTableValues, 0, 0},
+    // Whole-number terms in one letter and bracketed sums of them.
+    {"addPolynomialsAtOnce", addPolynomialsAtOnce, 0, 0},
+    // Two fractions over linear bottoms, each its own factored form.
+    {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
+    // A number over a letter beside a fraction.
+    {"addTypedNumberOverLetter", addTypedNumberOverLetter, nestingroom::kQuotientRules, 0},
+    // The product rule's derivative of a linear quotient times a square over a linear bottom; then
+    // the same where the top cancels to a number; then the quotient rule's two numbers over x + b.
+    {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
+        kLinearGcdSteps},
+    {"expandDerivativeOfCancellingQuotients", expandDerivativeOfCancellingQuotients,
+        nestingroom::kQuotientRules, kLinearGcdSteps},
+    {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
+        kLinearGcdSteps},
+};
+
+// The fast paths of a sum whose terms are simplified, in the order they are tried, after the
+// unlike values read before its terms were (finishUnlikeRootValues).
+const MShortcut kFinishedSumShortcuts[] = {
+    // Trigonometric nodes of a letter beside one term no rule merges with them.
+    {"finishTrigTermBesideValue", finishTrigTermBesideValue, 0, 0},
+    // k beside a x / |x|.
+    {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
+    // Two p root(c x) / (q x) terms.
+    {"addRootsOverLetter", addRootsOverLetter, 0, 0},
+};
+
+// The fast paths of a sum of simplified terms with a quotient among them, before its fractions are
+// added one pair at a time, in the order they are tried.  Each stands for the quotient rules, which
+// call the factoring rules and each other.
+const MShortcut kFractionSumShortcuts[] = {
+    // Two fractions over linear bottoms.
+    {"addLinearFractions", addLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
+    // A number over a letter beside a fraction.
+    {"addNumberOverLetter", addNumberOverLetter, nestingroom::kQuotientRules, 0},
+    // Roots and whole numbers beside an exact value over a whole number.
+    {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
+    // Two exact values over one bottom.
+    {"addExactOverOneBottom", addExactOverOneBottom, nestingroom::kQuotientRules, 0},
+    // A number times trigonometric nodes beside an exact value over a whole number; then beside a
+    // quotient over a letter.
+    {"addFunctionTermOverExactBottom", addFunctionTermOverExactBottom, nestingroom::kQuotientRules, 0},
+    {"addFunctionTermOverLetterBottom", addFunctionTermOverLetterBottom, nestingroom::kQuotientRules, 0},
+    // A whole number beside a quotient of numbers; then beside an exact quotient.
+    {"addWholeToNumberQuotient", addWholeToNumberQuotient, nestingroom::kQuotientRules, 0},
+    {"addWholeToExactQuotient", addWholeToExactQuotient, nestingroom::kQuotientRules, 0},
+};
+
+// The fast paths of a product as typed, before its factors are simplified, in the order they are
+// tried; their shapes are apart.
+const MShortcut kTypedProductShortcuts[] = {
+    // A linear quotient times a square over a linear bottom.
+    {"multiplyLinearQuotients", multiplyLinearQuotients, 0, kLinearGcdSteps},
+    // A number times a function at a table angle, the value read where it is kept.
+    {"scaleTableValue", scaleTableValue, 0, 0},
+};
+
+// The fast paths of a product of simplified factors, none of them 0, in the order they are tried:
+// a whole number times an exact value over a whole number, times an exact sum, times a quotient of
+// numbers.
+const MShortcut kFinishedProductShortcuts[] = {
+    {"scaleExactQuotient", scaleExactQuotient, 0, 0},
+    {"scaleExactSum", scaleExactSum, 0, 0},
+    {"scaleNumberQuotient", scaleNumberQuotient, 0, 0},
+};
+
+// The fast paths of a quotient as typed, in the order they are tried.  The first three take
+// monomials over monomials, numbers times inverse powers and numbers over square roots; the next
+// two stand for the factoring rules; the last takes trigonometric sums over a whole number.
+const MShortcut kQuotientShortcuts[] = {
+    // x^4 / x: the leaf x^3, without the factored forms of both parts.
+    {"divideMonomials", divideMonomials, 0, 0},
+    {"divideInversePower", divideInversePower, 0, 0},
+    {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
+    // A difference of squares over a factor; x^2 + a x over x.
+    {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
+    {"divideByTheLetter", divideByTheLetter, nestingroom::kQuotientRules, 0},
+    {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
+};
+
+} // namespace
+
 void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (addNumbersTimesSquareRoots(*this, options) || addLeafToLetterSquareRoot(*this, options)
-        || expandDerivativeOfLikeSquareRoots(*this, options))
+    const bool fast = shortcutsMayRun(options);
+    if (fast && firstShortcut(kTypedSumShortcuts, *this, options))
         return;
-    if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
-        || addTypedTableValues(*this, options) || addPolynomialsAtOnce(*this, options))
-        return;
-    // The two quotients' own rules would leave what these read as typed.
-    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
-        if (addTypedLinearFractions(*this, options)) {
-            MWorkBudget::spend(kLinearGcdSteps);
-            return;
-        }
-        if (addTypedNumberOverLetter(*this, options))
-            return;
-        if (expandDerivativeOfLinearQuotients(*this, options)
-            || expandDerivativeOfCancellingQuotients(*this, options)
-            || expandDerivativeOfLinearFractions(*this, options)) {
-            MWorkBudget::spend(kLinearGcdSteps);
-            return;
-        }
-    }
-    const UnlikeValueShape unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
+    const UnlikeValueShape unlikeValues
+        = fast ? unlikeValuesAtHalfTableAngle(*this, options) : NotUnlikeValues;
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1353,9 +1435,9 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if ((unlikeValues != NotUnlikeValues && finishUnlikeRootValues(*this, unlikeValues))
-        || finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
-        || addRootsOverLetter(*this, options))
+    if (fast
+        && ((unlikeValues != NotUnlikeValues && finishUnlikeRootValues(*this, unlikeValues))
+            || firstShortcut(kFinishedSumShortcuts, *this, options)))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();
@@ -1393,19 +1475,9 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     };
     if (quotientAt(0) < 0)
         return;
-    if (mode == ExpandedMode && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
-        if (addLinearFractions(*this, options)) {
-            MWorkBudget::spend(kLinearGcdSteps);
-            return;
-        }
-        if (addNumberOverLetter(*this, options))
-            return;
-        if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
-            || addFunctionTermOverExactBottom(*this, options)
-            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options)
-            || addWholeToExactQuotient(*this, options))
-            return;
-    }
+    if (mode == ExpandedMode && shortcutsMayRun(options)
+        && firstShortcut(kFractionSumShortcuts, *this, options))
+        return;
     // Over one bar the parts of exact quotients may leave 64 bits and be rounded: the sum of
     // quotients is then left as it stands, exact.
     struct KeepExact
@@ -1477,10 +1549,11 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     applyZeroRules();
 }
 
-bool MExpression::sameApartFromCoefficients(const MExpression& other) const
+namespace {
+
+// Two shapes (shapeOf) of like terms: the same factors, in any order.
+bool sameShapes(const MExpression& a, const MExpression& b)
 {
-    const MExpression a = shapeOf(*this);
-    const MExpression b = shapeOf(other);
     std::vector<const MExpression*> fa = shapeFactors(a), fb = shapeFactors(b);
     if (fa.size() != fb.size())
         return false;
@@ -1497,6 +1570,13 @@ bool MExpression::sameApartFromCoefficients(const MExpression& other) const
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool MExpression::sameApartFromCoefficients(const MExpression& other) const
+{
+    return sameShapes(shapeOf(*this), shapeOf(other));
 }
 
 namespace {
@@ -1532,6 +1612,19 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
     bool changed = false;
     // The part lists of a pair, their room made at the first pair that needs them and kept.
     std::vector<const MExpression*> pj, pi;
+    // Each term's shape, made once: a term is compared with every other, and a merge only replaces
+    // the two terms it merged.
+    std::unordered_map<const MExpression*, MExpression> shapes;
+    const auto shape = [&shapes](const MExpression* term) -> const MExpression& {
+        auto found = shapes.find(term);
+        if (found == shapes.end())
+            found = shapes.emplace(term, shapeOf(*term)).first;
+        return found->second;
+    };
+    const auto changing = [&shapes](const MExpression* a, const MExpression* b) {
+        shapes.erase(a);
+        shapes.erase(b);
+    };
     for (int i = 1; i < sum.childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
@@ -1546,6 +1639,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
+                changing(tj, ti);
                 MWorkBudget::spend(3);
                 changed = true;
                 delete sum.takeChild(i);
@@ -1572,7 +1666,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 pi.clear();
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
-                if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
+                if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !sameShapes(shape(tj), shape(ti)))
                     continue;
                 expressionGcd(g, *tj, *ti);
                 // The common shape is a divisor of both when the gcd found no non-algebraic part.
@@ -1603,6 +1697,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                     continue;
             }
             changed = true;
+            changing(tj, ti);
             if (s.equalsInteger(0)) {
                 delete sum.takeChild(i);
                 delete sum.takeChild(j);
@@ -1646,8 +1741,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
 // could not tell the two ways apart.
 bool radicalShortcut(const MTransformOptions* options)
 {
-    return (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+    return (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
 }
 
 } // namespace
@@ -1661,11 +1755,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
 {
     if (m_kind != Product)
         return;
-    if (multiplyLinearQuotients(*this, options)) {
-        MWorkBudget::spend(kLinearGcdSteps);
-        return;
-    }
-    if (scaleTableValue(*this, options))
+    const bool fast = shortcutsMayRun(options);
+    if (fast && firstShortcut(kTypedProductShortcuts, *this, options))
         return;
     if (!simplifyChildrenA(options))
         return;
@@ -1680,8 +1771,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (scaleExactQuotient(*this, options) || scaleExactSum(*this, options)
-        || scaleNumberQuotient(*this, options))
+    if (fast && firstShortcut(kFinishedProductShortcuts, *this, options))
         return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
@@ -1768,13 +1858,12 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     // product node's step.  Not where a level budget or the nesting bound could tell them apart.
     const bool leafRest = mode == ExpandedMode && rest.kind() == TermLeaf && rest.m_state == NormalA
         && !rest.equalsInteger(0) && (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting;
+        && MSimplifyNesting::hasRoom(nestingroom::kNodeRules);
     // A sum of nonzero leaves times a nonzero leaf other than 1: its product node would distribute
     // the leaf over a copy of the sum into leaf products as above.  The inner sum of those products
     // is built directly from rest, without the copy and the product node, and takes their steps.
     bool leafSumRest = mode == ExpandedMode && rest.kind() == Sum && rest.m_state == NormalA
-        && (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 5 <= MSimplifyNesting::kMaxNesting;
+        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kSumTimesLeaf);
     for (int j = 0; leafSumRest && j < rest.childCount(); ++j) {
         const MExpression* c = rest.child(j);
         leafSumRest = c && c->kind() == TermLeaf && c->m_state == NormalA && !c->equalsInteger(0);
@@ -1889,14 +1978,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
             clear();
         return;
     }
-    // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    if (divideMonomials(*this, options) || divideInversePower(*this, options)
-        || rationalizeNumberOverRoot(*this, options))
-        return;
-    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
-        && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))
-        return;
-    if (divideTrigSumByWhole(*this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kQuotientShortcuts, *this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

@@ -7,6 +7,7 @@
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 // Largest coefficient whose root complement is worked out by trial division.
 constexpr int kMaxComplement = 1000000;
-
-bool isIntegerLeaf(const MExpression& e, int n)
-{
-    return e.kind() == MExpression::TermLeaf && e.equalsInteger(n);
-}
 
 void becomeChild(MExpression& node, int i)
 {
@@ -382,7 +378,7 @@ void multiplyTermFactors(MExpression& p)
 void dropUnitFactors(MExpression& p)
 {
     for (int i = p.childCount() - 1; i >= 0 && p.childCount() > 1; --i) {
-        if (isIntegerLeaf(*p.child(i), 1)) {
+        if (leafEquals(*p.child(i), 1)) {
             delete p.takeChild(i);
             p.markRaw();
         }
@@ -617,7 +613,7 @@ bool MExpression::balanceSigns(MTransformOptions* options)
         return false;
     std::vector<int> minus;
     for (int i = 0; i < childCount(); ++i)
-        if (isIntegerLeaf(*child(i), -1))
+        if (leafEquals(*child(i), -1))
             minus.push_back(i);
     if (minus.empty())
         return false;
@@ -637,7 +633,7 @@ bool MExpression::balanceSigns(MTransformOptions* options)
     }
     int at = -1;
     for (int i = 0; i < childCount(); ++i)
-        if (isIntegerLeaf(*child(i), -1))
+        if (leafEquals(*child(i), -1))
             at = i;
     if (childCount() == 2 && child(1 - at)->kind() == Sum) {
         MExpression sum = -*child(1 - at);
@@ -728,7 +724,7 @@ void MExpression::simplifyProductFactored(MTransformOptions* options)
         return;
     // 0 times a matrix or a vector keeps its shape and is scaled below.
     for (int i = childCount() - 1; i >= 0; --i) {
-        if (isIntegerLeaf(*child(i), 0)) {
+        if (leafEquals(*child(i), 0)) {
             if (containsMatrix(*this))
                 break;
             makeTermLeaf(MTerm(0));
@@ -798,11 +794,11 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
         simplifyFactored(options);
         return;
     }
-    if (isIntegerLeaf(*child(1), 0)) {
+    if (leafEquals(*child(1), 0)) {
         clear();
         return;
     }
-    if (isIntegerLeaf(*child(0), 0)) {
+    if (leafEquals(*child(0), 0)) {
         if (!containsMatrix(*this))
             makeTermLeaf(MTerm(0));
         return;
@@ -814,7 +810,7 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
     for (int i = 0; i < 2; ++i)
         if (child(i)->kind() == Product)
             ::dropUnitFactors(*child(i));
-    if (isIntegerLeaf(*child(1), 1))
+    if (leafEquals(*child(1), 1))
         becomeChild(*this, 0);
     if (m_kind == Quotient) {
         child(0)->balanceSigns(nullptr);
@@ -875,7 +871,7 @@ void MExpression::simplifyRootFactored(MTransformOptions* options)
         return;
     child(0)->markRaw();
     child(0)->simplifyExpanded(options);
-    if (isIntegerLeaf(*child(0), 0)) {
+    if (leafEquals(*child(0), 0)) {
         clear();
         return;
     }

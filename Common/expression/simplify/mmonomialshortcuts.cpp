@@ -421,7 +421,7 @@ bool sumPieceShapes(const MExpression& sum)
 
 bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
 {
-    if ((options && !options->isUnlimited()) || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+    if ((options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     char base = 0, y = 0;
     long long c = 0;
@@ -485,8 +485,7 @@ bool settlePolynomialExponent(MExpression& e, MTransformOptions* options)
 
 bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
 {
-    if ((options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting)
+    if ((options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kMonomialRules))
         return false;
     // Most products and quotients the rules meet hold a sum or a function: told from the kinds of
     // the children before any leaf is read.  A quotient's sum is read, for the like terms of the
@@ -618,8 +617,8 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
 {
     // Longer sums take the rules' keyed like-term scan; the search below compares every pair.
     if ((options && !options->isUnlimited()) || sum.kind() != MExpression::Sum || sum.childCount() < 2
-        || sum.childCount() > kMaxSumTerms
-        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !sumPieceShapes(sum))
+        || sum.childCount() > kMaxSumTerms || !MSimplifyNesting::hasRoom(nestingroom::kMonomialRules)
+        || !sumPieceShapes(sum))
         return false;
     Reader reader(sum);
     std::vector<SumTerm> terms;

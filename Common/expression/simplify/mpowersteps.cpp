@@ -162,7 +162,7 @@ bool powerOfLeafDirectly(MExpression& e, int n, MTransformOptions* options)
     const MExpression& base = *e.child(0);
     if (n < 2 || base.kind() != MExpression::TermLeaf || base.normalFormState() != MExpression::NormalA
         || base.equalsInteger(0) || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     auto parts = takeChildren(e);
     MExpression* leaf = parts[0].release();
@@ -186,7 +186,7 @@ bool powerOfTrigNodeDirectly(MExpression& e, int n, MTransformOptions* options)
     const MExpression& base = *e.child(0);
     if (n < 2 || n > 4 || !base.isTrigKind() || base.normalFormState() != MExpression::NormalA
         || !base.hasVariables(false) || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
         return false;
     // The base and the exponent by hand: a power has no more children to gather.
     std::unique_ptr<MExpression> function(e.takeChild(0));
@@ -210,8 +210,8 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
     const std::unique_ptr<MExpression> exponent(e.takeChild(0));
     // Not where a level budget or the nesting bound could tell a shortcut below from the product
     // rules it stands for.
-    const bool shortcuts = (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting;
+    const bool shortcuts
+        = (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kNodeRules);
     // powers[i n + k - 1] is the i-th summand to the k-th power, simplified.
     std::vector<std::unique_ptr<MExpression>> powers(static_cast<size_t>(m) * static_cast<size_t>(n));
     const auto power = [&powers, n](int i, int k) -> std::unique_ptr<MExpression>& {

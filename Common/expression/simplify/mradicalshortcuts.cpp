@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -36,7 +37,7 @@ constexpr long long kSumRootRange = 1 << 20;
 bool plainOptions(const MTransformOptions* options)
 {
     return (!options || *options == MTransformOptions())
-        && MSimplifyNesting::depth() + 16 <= MSimplifyNesting::kMaxNesting;
+        && MSimplifyNesting::hasRoom(nestingroom::kRadicalRules);
 }
 
 // The options a new node starts with: the rules hand them on to the nodes they build.
@@ -1479,8 +1480,8 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
         if (root.kind() != MExpression::Root)
             return false;
     }
-    if (!plainOptions(options) || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting
-        || !defaultLook(sum) || sum.normalFormState() != MExpression::NormalRaw)
+    if (!plainOptions(options) || !MSimplifyNesting::hasRoom(nestingroom::kQuotientRules) || !defaultLook(sum)
+        || sum.normalFormState() != MExpression::NormalRaw)
         return false;
     RootSumTerm terms[kMostTerms];
     long steps = 0;
@@ -1561,14 +1562,7 @@ constexpr int kNestedRootBound = 16;
 // A leaf that the plain value reads as a whole number: normalised, real, without letters.
 bool plainWholeLeaf(const MExpression& e, int& v)
 {
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    const MTerm& t = e.term();
-    const MNumber& n = t.coefficientRef();
-    if (!t.isNormalized() || t.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary())
-        return false;
-    v = n.integer();
-    return true;
+    return normalizedWholeNumber(e, v);
 }
 
 bool smallWhole(int v)

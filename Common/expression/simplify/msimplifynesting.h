@@ -5,6 +5,26 @@
 // on the thread gives the illegal node until the outermost one returns, so the whole tree unwinds
 // at once instead of trying each way out again.
 
+// Levels below a node that the rules a shortcut stands in for may enter.  A shortcut runs only
+// with that much room left under the bound (MSimplifyNesting::hasRoom), where those rules could not
+// reach it either, so that the two ways give one tree; the values differ as the rules do.
+namespace nestingroom {
+// A node's own rules over its leaves: the product of two leaves, a power of a leaf.
+constexpr int kNodeRules = 3;
+// A sum of leaves times a leaf: the product, its sum and their leaves.
+constexpr int kSumTimesLeaf = 5;
+// A sum or product of trigonometric nodes of a letter: sum, product, power, its copies, function, leaf.
+constexpr int kTrigRules = 8;
+// A squared table value beside a number: sum, power, function, value, its quotient, top and roots.
+constexpr int kTableValueSums = 12;
+// The monomial and radical rules over a tree of products, powers and roots, to the depth their
+// walks read.
+constexpr int kMonomialRules = 16;
+constexpr int kRadicalRules = 16;
+// The quotient and factoring rules, which call each other; and what is kept of finished work.
+constexpr int kQuotientRules = 64;
+} // namespace nestingroom
+
 class MSimplifyNesting
 {
 public:
@@ -26,6 +46,8 @@ public:
     bool ok() const { return !t_exhausted; }
     // Levels entered on this thread.
     static int depth() { return t_depth; }
+    // Whether levels more could be entered here without passing the bound.
+    static bool hasRoom(int levels) { return t_depth + levels <= kMaxNesting; }
 
 private:
     static inline thread_local int t_depth = 0;

@@ -7,6 +7,7 @@
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-// The levels the rules enter for a squared value beside a number: sum, power, function, value,
-// its quotient, top and roots.
-constexpr int kRuleLevels = 12;
 // Whole numbers beyond this would not keep 2 + 4n within an int.
 constexpr int kMaxWhole = 1 << 20;
 
@@ -39,26 +37,13 @@ bool rawInLook(const MExpression& e)
 bool typedPairInReach(const MExpression& sum, const MTransformOptions* options)
 {
     return sum.kind() == MExpression::Sum && sum.childCount() == 2 && (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + kRuleLevels <= MSimplifyNesting::kMaxNesting && rawInLook(sum);
-}
-
-// A leaf of a whole number, settled or not.
-bool wholeOfAnyState(const MExpression& e, int& n)
-{
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    const MTerm& term = e.term();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
-        return false;
-    n = k.integer();
-    return true;
+        && MSimplifyNesting::hasRoom(nestingroom::kTableValueSums) && rawInLook(sum);
 }
 
 // A raw leaf that is a whole number and nothing else.
 bool wholeNumberLeaf(const MExpression& e, int& n)
 {
-    return e.kind() == MExpression::TermLeaf && rawInLook(e) && wholeOfAnyState(e, n);
+    return e.kind() == MExpression::TermLeaf && rawInLook(e) && storedWholeNumber(e, n);
 }
 
 MExpression* settledLeaf(int n)
@@ -86,7 +71,7 @@ MExpression* rootTerm(int k, int radicand)
 // A settled leaf of a whole number.
 bool settledWhole(const MExpression& e, int& n)
 {
-    return e.normalFormState() == MExpression::NormalA && wholeOfAnyState(e, n);
+    return e.normalFormState() == MExpression::NormalA && storedWholeNumber(e, n);
 }
 
 // sqrt(2) or sqrt(6), bare or times a whole number, as the table leaves them.
@@ -490,14 +475,14 @@ bool readRootMultipleValue(const MExpression& kept, int& k, int& d, int& radican
     const MExpression* top = &kept;
     d = 1;
     if (kept.kind() == MExpression::Quotient) {
-        if (kept.childCount() != 2 || !wholeOfAnyState(*kept.child(1), d) || d < 2)
+        if (kept.childCount() != 2 || !storedWholeNumber(*kept.child(1), d) || d < 2)
             return false;
         top = kept.child(0);
     }
     const MExpression* root = top;
     k = 1;
     if (top->kind() == MExpression::Product) {
-        if (top->childCount() != 2 || !wholeOfAnyState(*top->child(0), k))
+        if (top->childCount() != 2 || !storedWholeNumber(*top->child(0), k))
             return false;
         root = top->child(1);
     }
@@ -516,9 +501,9 @@ bool readRationalValue(const MExpression& kept, int& a, int& d)
 {
     d = 1;
     if (kept.kind() != MExpression::Quotient)
-        return wholeOfAnyState(kept, a);
-    return kept.childCount() == 2 && wholeOfAnyState(*kept.child(0), a) && wholeOfAnyState(*kept.child(1), d)
-        && d >= 2;
+        return storedWholeNumber(kept, a);
+    return kept.childCount() == 2 && storedWholeNumber(*kept.child(0), a)
+        && storedWholeNumber(*kept.child(1), d) && d >= 2;
 }
 
 // n times a table value of the 30- or 45-degree family, in lowest terms: top / bottom, times
@@ -817,7 +802,7 @@ bool readScaledNestedRoot(const MExpression& term, int& k)
     if (term.kind() == MExpression::Root)
         return term.childCount() == 2;
     return term.kind() == MExpression::Product && term.childCount() == 2
-        && term.child(1)->kind() == MExpression::Root && wholeOfAnyState(*term.child(0), k) && k != 0
+        && term.child(1)->kind() == MExpression::Root && storedWholeNumber(*term.child(0), k) && k != 0
         && std::abs(k) <= kMaxWhole;
 }
 
@@ -841,14 +826,14 @@ bool readRadicandPair(const MExpression& term, int& w, int& c)
         return false;
     const MExpression& radicand = *root.child(1);
     if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2
-        || !wholeOfAnyState(*radicand.child(0), w))
+        || !storedWholeNumber(*radicand.child(0), w))
         return false;
     const MExpression& scaled = *radicand.child(1);
     if (!readScaledNestedRoot(scaled, c))
         return false;
     const MExpression& inner = scaled.kind() == MExpression::Product ? *scaled.child(1) : scaled;
     int r = 0;
-    return wholeOfAnyState(*inner.child(1), r) && r == 2;
+    return storedWholeNumber(*inner.child(1), r) && r == 2;
 }
 
 // A sine or cosine at one odd multiple of 22.5 degrees, simplified, over 2, beside the other's
@@ -866,7 +851,7 @@ bool addSineAndCosineOverTwo(MExpression& sum)
         const MExpression& t = *terms[i];
         over[i] = t.kind() == MExpression::Quotient;
         int bottom = 0;
-        if (over[i] && (t.childCount() != 2 || !wholeOfAnyState(*t.child(1), bottom) || bottom != 2))
+        if (over[i] && (t.childCount() != 2 || !storedWholeNumber(*t.child(1), bottom) || bottom != 2))
             return false;
     }
     if (!over[0] && !over[1])
@@ -924,18 +909,18 @@ bool addSineAndCosineOverTwo(MExpression& sum)
 int likeClassOf(const MExpression& term)
 {
     int n = 0;
-    if (wholeOfAnyState(term, n))
+    if (storedWholeNumber(term, n))
         return 1;
     const MExpression* root = &term;
     if (term.kind() == MExpression::Product) {
-        if (term.childCount() != 2 || !wholeOfAnyState(*term.child(0), n))
+        if (term.childCount() != 2 || !storedWholeNumber(*term.child(0), n))
             return 0;
         root = term.child(1);
     }
     int index = 0, radicand = 0;
     return root->kind() == MExpression::Root && root->childCount() == 2
-            && wholeOfAnyState(*root->child(0), index) && index == 2
-            && wholeOfAnyState(*root->child(1), radicand) && radicand > 1
+            && storedWholeNumber(*root->child(0), index) && index == 2
+            && storedWholeNumber(*root->child(1), radicand) && radicand > 1
         ? radicand
         : 0;
 }

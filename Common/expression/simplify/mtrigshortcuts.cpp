@@ -7,6 +7,7 @@
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kMaxTerms = 8;
 constexpr int kMaxFactors = 6;
-// The levels the rules enter for such a tree: sum, product, power, its copies, function, leaf.
-constexpr int kRuleLevels = 8;
 
 // Every display option a new node's: the rules rebuild powers as new nodes.
 bool newNodeLook(const MExpression& e)
@@ -61,14 +60,7 @@ bool plainLetterLeaf(const MExpression& e, char& letter)
 // A raw leaf that is a whole number and nothing else.
 bool wholeNumberLeaf(const MExpression& e, int& n)
 {
-    if (!rawLeafInLook(e))
-        return false;
-    const MTerm& term = e.term();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
-        return false;
-    n = k.integer();
-    return true;
+    return rawLeafInLook(e) && storedWholeNumber(e, n);
 }
 
 // A function, its letter and its power, by which the rules' like-term scan tells terms apart; set
@@ -610,7 +602,7 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
     // need not cancel (-csc 22.5 + 2 csc 22.5 - csc 22.5 stays a sum of two roots).
     const int terms = sum.childCount();
     if (sum.kind() != MExpression::Sum || terms != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting
+        || !MSimplifyNesting::hasRoom(nestingroom::kTrigRules)
         || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
         return false;
     // The kinds of the two functions first: most sums of two hold unlike ones.
@@ -714,7 +706,7 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
         MWorkBudget::spend(1);
         // The fractions' ways before these take two quotients, or roots and whole numbers beside
         // one: none takes a trigonometric term.
-        const bool room = MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+        const bool room = MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
         if (!room
             || (!addFunctionTermOverExactBottom(sum, options)
                 && !addFunctionTermOverLetterBottom(sum, options)))
@@ -734,7 +726,7 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
 {
     // An exponent operation of the record would rewrite the rebuilt powers' exponents its own way.
     if ((options && (!options->isUnlimited() || options->exponentOperation != 0))
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !newNodeLook(e)
+        || !MSimplifyNesting::hasRoom(nestingroom::kTrigRules) || !newNodeLook(e)
         || e.normalFormState() != MExpression::NormalRaw)
         return false;
     if (e.kind() == MExpression::Product) {
@@ -770,7 +762,7 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
 {
     // Below the product the rules enter the functions and their leaves.
     if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !newNodeLook(e)
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !newNodeLook(e)
         || e.normalFormState() != MExpression::NormalRaw)
         return false;
     TermShape shape;
@@ -842,7 +834,7 @@ bool degreePower(const MExpression& e)
 bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
 {
     if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting)
+        || !MSimplifyNesting::hasRoom(nestingroom::kTrigRules))
         return false;
     const MExpression* factors[kMaxDegreeFactors];
     int n = 0;
@@ -1016,10 +1008,7 @@ bool unitPiLeaf(const MExpression& leaf, int k)
 
 bool wholeLeaf(const MExpression& e, int& n)
 {
-    if (e.kind() != MExpression::TermLeaf || e.term().variables().count() != 0 || !wholeCoefficient(e))
-        return false;
-    n = e.term().coefficientRef().integer();
-    return true;
+    return storedWholeNumber(e, n);
 }
 
 // A whole number, or a product of two, as adding quotients over unlike bottoms leaves it.
@@ -1191,172 +1180,252 @@ int letteredTerm(MExpression* const* leaves)
 
 } // namespace
 
+namespace {
+
+// What divideTrigSumByWhole reads of the top's terms: each term's leaf and whole number, and how the
+// factored form would take out what they share.
+struct TrigSumTerms
+{
+    int n = 0;
+    MExpression* leaves[kMaxTerms] = {};
+    int k[kMaxTerms] = {};
+    // The whole numbers' gcd.
+    int whole = 0;
+    // Every leaf holds the same letters.
+    bool sameLetters = false;
+    // Pi alone in two terms beside one number term, as a derivative in degrees leaves it.
+    int piTerms = 0;
+    bool piGroup = false;
+    bool flattened = false;
+    int scale = 1;
+    const MExpression* incoming[kMaxTerms] = {};
+    // The one of two terms whose leaf holds letters, where the other's holds none; -1 otherwise.
+    int lettered = -1;
+    // The number term's leaf leads the sum.
+    bool piLeads = false;
+    // The pair of roots is rebuilt.
+    bool rebuilds = false;
+};
+
+// A whole number times a sum, as a product takes a quotient in, is the same top multiplied out.
+bool isScaledSum(const MExpression& top)
+{
+    return top.kind() == MExpression::Product && top.childCount() == 2
+        && top.child(0)->kind() == MExpression::TermLeaf && top.child(0)->term().variables().isEmpty()
+        && top.child(1)->kind() == MExpression::Sum;
+}
+
+// The terms' leaves and numbers, and whether every leaf holds the same letters.
+bool readTermLeaves(const MExpression& top, TrigSumTerms& r)
+{
+    bool fits = true;
+    for (int i = 0; fits && i < r.n; ++i) {
+        fits = readSettledTerm(*top.child(i), r.leaves[i], r.k[i]);
+        r.whole = std::gcd(r.whole, r.k[i]);
+    }
+    // The factored form takes out what all terms share: the whole numbers' gcd, the letters of
+    // leaves that all hold the same, and functions, which are not read here.
+    r.sameLetters = fits && r.leaves[0] && !r.leaves[0]->term().variables().isEmpty();
+    for (int i = 1; fits && r.sameLetters && i < r.n; ++i)
+        r.sameLetters = r.leaves[i] && r.leaves[i]->term().variables() == r.leaves[0]->term().variables();
+    return fits;
+}
+
+// Letters in some leaves only are taken out by groups, whose way is read here only for pi alone in
+// two terms beside one number term; of two terms, letters in one alone are no group: only the whole
+// numbers come out.
+bool readLetterGroups(
+    const MExpression& typedTop, const MExpression& top, const MExpression& bottom, TrigSumTerms& r)
+{
+    bool fits = true;
+    const MExpression* piSum = settledPiSum(typedTop, r.flattened, r.scale);
+    r.lettered = !r.sameLetters && !piSum && r.n == 2 ? letteredTerm(r.leaves) : -1;
+    for (int i = 0; fits && !r.sameLetters && i < r.n; ++i) {
+        if (!r.leaves[i] || r.leaves[i]->term().variables().isEmpty() || i == r.lettered)
+            continue;
+        r.incoming[i] = piSum && r.piTerms < 2 && r.k[i] % r.scale == 0
+            ? incomingPiLeaf(*piSum, r.piTerms, r.k[i] / r.scale)
+            : nullptr;
+        fits = r.incoming[i] && ++r.piTerms;
+        // A flattened sum's leaves are read anew, as those of a new sum.
+        if (r.flattened)
+            r.incoming[i] = nullptr;
+    }
+    // Only the pi terms' way is read over a product of bottoms.
+    fits = fits && (r.piTerms > 0 || bottom.kind() == MExpression::TermLeaf);
+    r.piGroup = r.piTerms > 0;
+    // The flattened sum keeps the number term's lead, as it came; after the number term, the sum
+    // times a number leaves that number's state as its own way goes.
+    r.piLeads = r.leaves[0] && !r.leaves[0]->term().variables().isEmpty();
+    fits = fits && (!r.piGroup || r.flattened != r.piLeads);
+    // The rebuilt pair is read only for the number term leading the flattened sum.
+    fits = fits
+        && (!r.piGroup
+            || ((r.n == 3 || r.n == 4) && r.piTerms == 2 && plainRoots(top, r.rebuilds)
+                && (!r.rebuilds || (r.flattened && !r.piLeads))));
+    // Beside a letter's term the rebuilt pair is not read.
+    return fits && (r.lettered < 0 || (plainRoots(top, r.rebuilds) && !r.rebuilds));
+}
+
+// A factor of a term: the term itself where it is no product, null past its factors.
+const MExpression* factorAt(const MExpression& term, int f)
+{
+    if (term.kind() == MExpression::Product)
+        return f < term.childCount() ? term.child(f) : nullptr;
+    return f == 0 ? &term : nullptr;
+}
+
+// Some term holds no function of base's kind and letters, as a factor or a power's base.
+bool someTermLacks(const MExpression& top, int n, const MExpression& base)
+{
+    for (int i = 1; i < n; ++i) {
+        const MExpression& t = *top.child(i);
+        bool found = false;
+        for (int c = 0; !found && c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+            const MExpression& o = *factorAt(t, c);
+            const MExpression& ob = o.kind() == MExpression::Power ? *o.child(0) : o;
+            found = ob.kind() == base.kind() && ob.kind() != MExpression::TermLeaf
+                && ob.child(0)->term().variables() == base.child(0)->term().variables();
+        }
+        if (!found)
+            return true;
+    }
+    return false;
+}
+
+// No function that every term holds: the factored form would take it out.
+bool noFunctionInEveryTerm(const MExpression& top, int n)
+{
+    const MExpression& t0 = *top.child(0);
+    for (int f = 0; f < t0.childCount() + 1; ++f) {
+        const MExpression* factor = factorAt(t0, f);
+        if (!factor || factor->kind() == MExpression::TermLeaf)
+            continue;
+        const MExpression& base = factor->kind() == MExpression::Power ? *factor->child(0) : *factor;
+        if (!someTermLacks(top, n, base))
+            return false;
+    }
+    return true;
+}
+
+// The leaves the division by g leaves as this way reads them: the number term's leaf read alone
+// in a pi group, never dropped; no -1 left where the whole gcd cancels a negative factor; a unit
+// leaf that goes leaving a bare function, whose state is known, not a bare power.
+bool divisionLeavesFit(const MExpression& top, const TrigSumTerms& r, int g, int sign, bool unitFactor)
+{
+    for (int i = 0; r.piGroup && i < r.n; ++i)
+        if (g != 1 || (r.leaves[i] && r.leaves[i]->term().variables().isEmpty() && r.k[i] == 1))
+            return false;
+    if (unitFactor && sign < 0)
+        return false;
+    for (int i = 0; unitFactor && i < r.n; ++i) {
+        const bool bare
+            = r.leaves[i] && r.leaves[i] != top.child(i) && r.leaves[i]->term().variables().isEmpty();
+        if (bare
+            && (r.k[i] / g == -1
+                || (r.k[i] == g && top.child(i)->childCount() <= 2
+                    && top.child(i)->child(1)->kind() == MExpression::Power)))
+            return false;
+    }
+    return true;
+}
+
+// The terms divided by g, each leaf in the state the rules leave it.
+void divideTerms(MExpression& top, const TrigSumTerms& r, int g, int d, int sign, bool unitFactor)
+{
+    for (int i = 0; i < r.n; ++i) {
+        MExpression& term = *top.child(i);
+        MExpression* leaf = r.leaves[i];
+        if (!leaf)
+            continue;
+        if (unitFactor && r.k[i] == g && leaf != &term && leaf->term().variables().isEmpty()) {
+            // The quotient by the common factor drops a unit leaf.
+            delete term.takeChild(0);
+            if (term.unwrapSingleChild())
+                term.setNormalFormState(MExpression::NormalA);
+            continue;
+        }
+        if (g > 1) {
+            MTerm t(leaf->term());
+            t.setCoefficient(MNumber(r.k[i] / g));
+            t.normalize(MTransformOp::ShortestForm);
+            leaf->setTerm(t);
+        }
+        if (r.piGroup) {
+            // Rebuilt, the number's leaf stays read alone where it divides the bottom.
+            const int rebuilt
+                = i == 0 && r.k[i] > 0 && d % r.k[i] == 0 ? MExpression::NormalA : MExpression::NormalRaw;
+            leaf->setNormalFormState(r.rebuilds && i < 2
+                    ? rebuilt
+                    : piGroupLeafState(top, i, *leaf, r.incoming[i], r.scale, r.k[i], d));
+            continue;
+        }
+        // Expanding the common factor back rebuilds every leaf of a product it is not alone in, and
+        // a letter's leaf even where the factor is all its number.
+        leaf->setNormalFormState(unitFactor || (r.k[i] == sign * r.whole && i != r.lettered) || leaf == &term
+                ? MExpression::NormalA
+                : MExpression::NormalRaw);
+    }
+}
+
+// The top of a quotient by a whole number divided as its factored form and the quotient rules
+// would: true with quotient finished.
+bool divideSettledTop(MExpression& quotient, MExpression& top, int d, int sign)
+{
+    TrigSumTerms r;
+    r.n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
+    if (r.n < 2 || r.n > kMaxTerms)
+        return false;
+    const MExpression& typedTop = *quotient.child(0);
+    bool fits = readTermLeaves(top, r) && readLetterGroups(typedTop, top, *quotient.child(1), r)
+        && noFunctionInEveryTerm(top, r.n);
+    const int g = fits ? std::gcd(r.whole, d) : d;
+    const bool unitFactor = r.whole == g && !r.sameLetters;
+    fits = fits && divisionLeavesFit(top, r, g, sign, unitFactor);
+    if (!fits || g >= d)
+        return false;
+    divideTerms(top, r, g, d, sign, unitFactor);
+    // A rebuilt root is the expanded form of its factored radicand again, as the table built it.
+    if ((r.piGroup || r.lettered >= 0) && !r.rebuilds)
+        settleRootsOfSums(top);
+    quotient.replaceChild(0, new MExpression(std::move(top)));
+    if (quotient.child(1)->kind() != MExpression::TermLeaf)
+        quotient.replaceChild(1, new MExpression(MTerm(d / g)));
+    MExpression& rest = *quotient.child(1);
+    rest.setTerm(MTerm(d / g));
+    rest.termRef().normalize(MTransformOp::ShortestForm);
+    rest.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+} // namespace
+
 bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
 {
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting)
+        || (options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kQuotientRules))
         return false;
-    const MExpression& bottom = *quotient.child(1);
     int d = 0;
-    if (!wholeBottom(bottom, d))
+    if (!wholeBottom(*quotient.child(1), d))
         return false;
     bool anyFunction = false;
-    // A whole number times such a sum, as a product takes a quotient in, is the same top multiplied out.
-    const MExpression& top0 = *quotient.child(0);
-    const bool scaledSum = top0.kind() == MExpression::Product && top0.childCount() == 2
-        && top0.child(0)->kind() == MExpression::TermLeaf && top0.child(0)->term().variables().isEmpty()
-        && top0.child(1)->kind() == MExpression::Sum;
+    const MExpression& typedTop = *quotient.child(0);
+    const bool scaledSum = isScaledSum(typedTop);
     // The factored form keeps that number, sign and all, as the factor it takes out.
-    const int sign = scaledSum && top0.child(0)->term().coefficientRef().integer() < 0 ? -1 : 1;
-    if (d < 2 || (top0.kind() != MExpression::Sum && !scaledSum) || !plainTrigTree(top0, anyFunction, 0)
-        || !anyFunction)
+    const int sign = scaledSum && typedTop.child(0)->term().coefficientRef().integer() < 0 ? -1 : 1;
+    if (d < 2 || (typedTop.kind() != MExpression::Sum && !scaledSum)
+        || !plainTrigTree(typedTop, anyFunction, 0) || !anyFunction)
         return false;
     const long before = MWorkBudget::steps();
-    MExpression top(*quotient.child(0));
+    MExpression top(typedTop);
     top.simplifyExpanded(options);
     // Terms that cancel, as a derivative's may: 0 over a whole number is 0.
     if (top.isLegal() && top.kind() == MExpression::TermLeaf && top.equalsInteger(0)) {
         quotient.takeOver(top);
         return true;
     }
-    const int n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
-    if (n >= 2 && n <= kMaxTerms) {
-        MExpression* leaves[kMaxTerms];
-        int k[kMaxTerms];
-        bool fits = true;
-        int whole = 0;
-        for (int i = 0; fits && i < n; ++i) {
-            fits = readSettledTerm(*top.child(i), leaves[i], k[i]);
-            whole = std::gcd(whole, k[i]);
-        }
-        // The factored form takes out what all terms share: the whole numbers' gcd, the letters of
-        // leaves that all hold the same, and functions, which are not read here.
-        bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
-        for (int i = 1; fits && sameLetters && i < n; ++i)
-            sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
-        // Letters in some leaves only are taken out by groups, whose way is read here only for
-        // pi alone in two terms beside one number term, as a derivative in degrees leaves it.
-        int piTerms = 0;
-        bool flattened = false;
-        int scale = 1;
-        const MExpression* piSum = settledPiSum(top0, flattened, scale);
-        const MExpression* incoming[kMaxTerms] = {};
-        // Of two terms, letters in one alone are no group: only the whole numbers come out.
-        const int lettered = fits && !sameLetters && !piSum && n == 2 ? letteredTerm(leaves) : -1;
-        for (int i = 0; fits && !sameLetters && i < n; ++i) {
-            if (!leaves[i] || leaves[i]->term().variables().isEmpty() || i == lettered)
-                continue;
-            incoming[i] = piSum && piTerms < 2 && k[i] % scale == 0
-                ? incomingPiLeaf(*piSum, piTerms, k[i] / scale)
-                : nullptr;
-            fits = incoming[i] && ++piTerms;
-            // A flattened sum's leaves are read anew, as those of a new sum.
-            if (flattened)
-                incoming[i] = nullptr;
-        }
-        // Only the pi terms' way is read over a product of bottoms.
-        fits = fits && (piTerms > 0 || bottom.kind() == MExpression::TermLeaf);
-        const bool piGroup = piTerms > 0;
-        // The flattened sum keeps the number term's lead, as it came; after the number term, the
-        // sum times a number leaves that number's state as its own way goes.
-        const bool piLeads = leaves[0] && !leaves[0]->term().variables().isEmpty();
-        fits = fits && (!piGroup || flattened != piLeads);
-        // The rebuilt pair is read only for the number term leading the flattened sum.
-        bool rebuilds = false;
-        fits = fits
-            && (!piGroup
-                || ((n == 3 || n == 4) && piTerms == 2 && plainRoots(top, rebuilds)
-                    && (!rebuilds || (flattened && !piLeads))));
-        // Beside a letter's term the rebuilt pair is not read.
-        fits = fits && (lettered < 0 || (plainRoots(top, rebuilds) && !rebuilds));
-        // No function that every term holds.
-        const MExpression& t0 = *top.child(0);
-        for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
-            const MExpression* factor = t0.kind() == MExpression::Product
-                ? (f < t0.childCount() ? t0.child(f) : nullptr)
-                : (f == 0 ? &t0 : nullptr);
-            if (!factor || factor->kind() == MExpression::TermLeaf)
-                continue;
-            const MExpression& base = factor->kind() == MExpression::Power ? *factor->child(0) : *factor;
-            bool inAll = true;
-            for (int i = 1; inAll && i < n; ++i) {
-                const MExpression& t = *top.child(i);
-                bool found = false;
-                for (int c = 0; !found && c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
-                    const MExpression& o = t.kind() == MExpression::Product ? *t.child(c) : t;
-                    const MExpression& ob = o.kind() == MExpression::Power ? *o.child(0) : o;
-                    found = ob.kind() == base.kind() && ob.kind() != MExpression::TermLeaf
-                        && ob.child(0)->term().variables() == base.child(0)->term().variables();
-                }
-                inAll = found;
-            }
-            fits = !inAll;
-        }
-        const int g = fits ? std::gcd(whole, d) : d;
-        // Nothing to divide: the number term's leaf is read alone, never dropped.
-        for (int i = 0; fits && piGroup && i < n; ++i)
-            fits = g == 1 && (!leaves[i] || !leaves[i]->term().variables().isEmpty() || k[i] != 1);
-        const bool unitFactor = whole == g && !sameLetters;
-        // A negative factor would leave -1 where the whole gcd cancels, which is not read here.
-        fits = fits && !(unitFactor && sign < 0);
-        // A unit leaf that goes leaves a bare function, whose state is known, not a bare power.
-        for (int i = 0; fits && unitFactor && i < n; ++i) {
-            const bool bare
-                = leaves[i] && leaves[i] != top.child(i) && leaves[i]->term().variables().isEmpty();
-            fits = !bare
-                || (k[i] / g != -1
-                    && (k[i] != g || top.child(i)->childCount() > 2
-                        || top.child(i)->child(1)->kind() != MExpression::Power));
-        }
-        if (fits && g < d) {
-            for (int i = 0; i < n; ++i) {
-                MExpression& term = *top.child(i);
-                MExpression* leaf = leaves[i];
-                if (!leaf)
-                    continue;
-                if (unitFactor && k[i] == g && leaf != &term && leaf->term().variables().isEmpty()) {
-                    // The quotient by the common factor drops a unit leaf.
-                    delete term.takeChild(0);
-                    if (term.unwrapSingleChild())
-                        term.setNormalFormState(MExpression::NormalA);
-                    continue;
-                }
-                if (g > 1) {
-                    MTerm t(leaf->term());
-                    t.setCoefficient(MNumber(k[i] / g));
-                    t.normalize(MTransformOp::ShortestForm);
-                    leaf->setTerm(t);
-                }
-                if (piGroup) {
-                    // Rebuilt, the number's leaf stays read alone where it divides the bottom.
-                    const int rebuilt
-                        = i == 0 && k[i] > 0 && d % k[i] == 0 ? MExpression::NormalA : MExpression::NormalRaw;
-                    leaf->setNormalFormState(rebuilds && i < 2
-                            ? rebuilt
-                            : piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
-                    continue;
-                }
-                // Expanding the common factor back rebuilds every leaf of a product it is not alone
-                // in, and a letter's leaf even where the factor is all its number.
-                leaf->setNormalFormState(
-                    unitFactor || (k[i] == sign * whole && i != lettered) || leaf == &term
-                        ? MExpression::NormalA
-                        : MExpression::NormalRaw);
-            }
-            // A rebuilt root is the expanded form of its factored radicand again, as the table built it.
-            if ((piGroup || lettered >= 0) && !rebuilds)
-                settleRootsOfSums(top);
-            quotient.replaceChild(0, new MExpression(std::move(top)));
-            if (quotient.child(1)->kind() != MExpression::TermLeaf)
-                quotient.replaceChild(1, new MExpression(MTerm(d / g)));
-            MExpression& rest = *quotient.child(1);
-            rest.setTerm(MTerm(d / g));
-            rest.termRef().normalize(MTransformOp::ShortestForm);
-            rest.setNormalFormState(MExpression::NormalA);
-            return true;
-        }
-    }
+    if (divideSettledTop(quotient, top, d, sign))
+        return true;
     // The rules take it from the start, as though nothing was tried.
     MWorkBudget::spend(before - MWorkBudget::steps());
     return false;

@@ -15,8 +15,10 @@ public:
 
     MWorkBudget()
     {
-        if (t_depth++ == 0)
+        if (t_depth++ == 0) {
             t_steps = 0;
+            ++t_call;
+        }
         ++t_steps;
     }
     ~MWorkBudget() { --t_depth; }
@@ -37,6 +39,8 @@ public:
     static long steps() { return t_steps; }
     // Whether an outermost call is running on this thread, whose steps a shortcut must not change.
     static bool running() { return t_depth > 0; }
+    // Which outermost call runs on this thread: what a call keeps of its own work ends with it.
+    static unsigned long call() { return t_call; }
 
     // Another budget for the outermost calls on this thread while it lives, so that a test reaches
     // the refusal without spending a whole budget.
@@ -60,4 +64,5 @@ private:
     static inline thread_local int t_depth = 0;
     static inline thread_local long t_steps = 0;
     static inline thread_local long t_limit = kMaxSteps;
+    static inline thread_local unsigned long t_call = 0;
 };

@@ -36,9 +36,11 @@
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mshortcuttable.h"
 #include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
+#include "passhelpers.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
 
@@ -77,6 +79,149 @@ void describe(const MExpression& e, std::string& out)
     for (int i = 0; i < e.childCount(); ++i)
         describe(*e.child(i), out);
     out += "]";
+}
+
+// Linear text of a tree as it stands, for reading a difference: every inner node is written, none
+// finished, so two trees that differ in shape read differently.
+void writeText(const MExpression& e, std::string& out)
+{
+    // Brackets around whatever could read as more than one operand: inner sums, products, quotients
+    // and powers, signed leaves, and leaves of more than one letter or number under "/" or "^".
+    const auto operand = [&](const MExpression& c, bool factor) {
+        bool bare = c.kind() != MExpression::Sum && c.kind() != MExpression::Product
+            && c.kind() != MExpression::Quotient && c.kind() != MExpression::Power;
+        if (c.kind() == MExpression::TermLeaf) {
+            const std::string text = c.term().text().constData();
+            const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+            const bool plain
+                = text.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+            bare = !text.empty() && plain && (factor || digits || text.size() == 1);
+        }
+        if (!bare)
+            out += '(';
+        writeText(c, out);
+        if (!bare)
+            out += ')';
+    };
+    const auto call = [&](const char* name, int from) {
+        out += name;
+        out += '(';
+        for (int i = from; i < e.childCount(); ++i) {
+            if (i > from)
+                out += ", ";
+            writeText(*e.child(i), out);
+        }
+        out += ')';
+    };
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        out += e.term().text().constData();
+        return;
+    case MExpression::Sum:
+        for (int i = 0; i < e.childCount(); ++i) {
+            if (i)
+                out += " + ";
+            writeText(*e.child(i), out);
+        }
+        if (e.childCount() == 0)
+            out += "sum()";
+        return;
+    case MExpression::Product:
+        for (int i = 0; i < e.childCount(); ++i) {
+            if (i)
+                out += '*';
+            operand(*e.child(i), true);
+        }
+        if (e.childCount() == 0)
+            out += "product()";
+        return;
+    case MExpression::Quotient:
+    case MExpression::Power:
+        if (e.childCount() != 2)
+            break;
+        operand(*e.child(0), false);
+        out += e.kind() == MExpression::Quotient ? '/' : '^';
+        operand(*e.child(1), false);
+        return;
+    case MExpression::Root:
+        if (e.childCount() == 2 && e.child(0)->equalsInteger(2)) {
+            call("sqrt", 1);
+            return;
+        }
+        call("root", 0);
+        return;
+    case MExpression::Log:
+        call("log", 0);
+        return;
+    case MExpression::Absolute:
+        call("abs", 0);
+        return;
+    default:
+        if (const char* name = trigFunctionName(trigNameIndex(e.kind())); *name) {
+            call(name, 0);
+            if (e.angleUnit() == MExpression::Radians)
+                out += "rad";
+            return;
+        }
+        break;
+    }
+    call(MExpression::kindName(e.kind()), 0);
+}
+
+std::string linearText(const MExpression& e)
+{
+    std::string out;
+    writeText(e, out);
+    return out;
+}
+
+// What a node holds apart from its children, as describe writes it.
+std::string ownFields(const MExpression& e)
+{
+    std::string out;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "kind %s (%d), state %d, quotient style %d, options %d %d %d, angle %d",
+        MExpression::kindName(e.kind()), e.kind(), e.normalFormState(), e.quotientStyle(), e.displayOption2(),
+        e.displayOption3(), e.displayOption4(), e.angleUnit());
+    out += buf;
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        std::snprintf(buf, sizeof buf, ", term %s (term state %d, number kind %d%s, %.17g)",
+            t.text().constData(), t.normalFormFlag(), c.kind(), c.isImaginary() ? " imaginary" : "",
+            c.value());
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf, ", %d children", e.childCount());
+    return out + buf;
+}
+
+// Where two trees first differ, walking both in order: the path of child indexes from the root, and
+// the two nodes there, each as linear text and its own fields.
+std::string firstDifference(const MExpression& a, const MExpression& b, const std::string& path = "root")
+{
+    std::string da, db;
+    describe(a, da);
+    describe(b, db);
+    if (da == db)
+        return std::string();
+    if (ownFields(a) == ownFields(b) && a.childCount() == b.childCount()) {
+        for (int i = 0; i < a.childCount(); ++i) {
+            const std::string inner
+                = firstDifference(*a.child(i), *b.child(i), path + "." + std::to_string(i));
+            if (!inner.empty())
+                return inner;
+        }
+    }
+    return "first difference at " + path + ":\n  shortcuts " + linearText(a) + "\n    " + ownFields(a)
+        + "\n  rules     " + linearText(b) + "\n    " + ownFields(b);
+}
+
+// Both trees as linear text, and where they part, for a failure message.
+std::string bothTrees(const MExpression& shortcuts, const MExpression& rules)
+{
+    return "\n  shortcuts " + linearText(shortcuts) + "\n  rules     " + linearText(rules) + "\n"
+        + firstDifference(shortcuts, rules);
 }
 
 class TeacherTrees
@@ -181,8 +326,8 @@ bool sameAsTheRules(const MExpression& input, const std::string& what, RulesComp
     std::string a, b;
     describe(direct, a);
     describe(ruled, b);
-    EXPECT_EQ(a, b) << what;
-    EXPECT_LE(directSteps, ruledSteps) << what << ": " << a;
+    EXPECT_TRUE(a == b) << what << bothTrees(direct, ruled);
+    EXPECT_LE(directSteps, ruledSteps) << what << ": " << linearText(direct);
     if (seen)
         *seen = {directSteps, ruledSteps, direct.kind()};
     return directDone && ruledDone && a == b;
@@ -201,11 +346,83 @@ bool sameTreeAsTheRules(const MExpression& input, MTransformOp op, const std::st
     std::string a, b;
     describe(direct, a);
     describe(ruled, b);
-    EXPECT_EQ(a, b) << what;
+    EXPECT_TRUE(a == b) << what << bothTrees(direct, ruled);
     return directDone == ruledDone && a == b;
 }
 
 } // namespace
+
+// A failure must be readable: both trees as maths, and the first node where they part with what it
+// holds, whether the two differ in a letter or only in a state.
+TEST(ExpansionShortcuts, AFailureShowsBothTreesAsLinearText)
+{
+    using passtest::v;
+    const MExpression a = v('x') + passtest::root(passtest::n(2), passtest::n(3)) * v('y');
+    MExpression b = v('x') + passtest::root(passtest::n(2), passtest::n(5)) * v('y');
+    std::string text = bothTrees(a, b);
+    EXPECT_NE(text.find("shortcuts x + sqrt(3)*y"), std::string::npos) << text;
+    EXPECT_NE(text.find("rules     x + sqrt(5)*y"), std::string::npos) << text;
+    EXPECT_NE(text.find("first difference at root.1.0.1:"), std::string::npos) << text;
+    b = a;
+    b.child(1)->child(1)->setNormalFormState(MExpression::NormalB);
+    text = bothTrees(a, b);
+    EXPECT_NE(text.find("at root.1.1:"), std::string::npos) << text;
+    EXPECT_NE(text.find("state 852"), std::string::npos) << text;
+    EXPECT_EQ(linearText(MExpression(MTerm(-2)) / (v('x') + MExpression(1)) - (v('x') ^ MExpression(3))),
+        "(-2)/(x + 1) + (-1)*(x^3)");
+}
+
+// The tables name the entry that took a tree, and no entry takes one under a level budget.
+// Each shape is one that the entry's own tests hold; an entry earlier in the table that took it
+// would shadow the one named.
+TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
+{
+    const auto over
+        = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
+    const auto letter
+        = [](int c, char x, int power) { return MExpression(MTerm(MNumber(c), MVariableEntry(x, power))); };
+    const auto timesRoot = [](int k, int radicand) {
+        return rawNode(MExpression::Product, MExpression(k),
+            rawNode(MExpression::Root, MExpression(2), MExpression(radicand)));
+    };
+    const auto sumOf = [](MExpression* a, MExpression* b) {
+        MExpression e(MExpression::Sum, a, b);
+        e.markRaw();
+        return e;
+    };
+    struct Case
+    {
+        MExpression sum;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {rawNode(MExpression::Sum, timesRoot(2, 3), timesRoot(5, 3)), "addNumbersTimesSquareRoots"},
+        {rawNode(MExpression::Sum,
+             over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
+             over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
+            "addTypedLinearFractions"},
+        {rawNode(MExpression::Sum, over(MExpression(4), letter(4, 'x', 1)),
+             over(MExpression(-5), MExpression(9))),
+            "addTypedNumberOverLetter"},
+        {over(sumOf(rawMonomial(1, 'x', 2), rawMonomial(-9, 'x', 0)),
+             sumOf(rawMonomial(1, 'x', 1), rawMonomial(3, 'x', 0))),
+            "divideDifferenceOfSquares"},
+    };
+    for (const Case& c : cases) {
+        MShortcutCount::reset();
+        ASSERT_TRUE(sameAsTheRules(c.sum, c.entry));
+#ifndef NDEBUG
+        // The rules' way ran second, under a budget: the count is the shortcuts' way's alone.
+        EXPECT_EQ(MShortcutCount::of(c.entry), 1) << c.entry << ": " << linearText(c.sum);
+#endif
+        MShortcutCount::reset();
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression ruled(c.sum);
+        ruled.transform(MTransformOp::ExpandedForm, &levels);
+        EXPECT_EQ(MShortcutCount::of(c.entry), 0) << c.entry;
+    }
+}
 
 TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
 {

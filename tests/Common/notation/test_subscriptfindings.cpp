@@ -1,6 +1,11 @@
 // Inputs found by fuzzing the value loaders and the term parser, kept so the faults stay fixed.
 #include "values/mterm.h"
 
+#include "expression/mexpression.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+
+#include "archivesupport.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -75,5 +80,40 @@ TEST(FuzzFindings, SubscriptsStillCompareAsTerms)
 }
 
 } // namespace
+
+} // namespace test_subscriptfindings
+
+namespace test_subscriptfindings {
+
+// Subscripts nest through the term records, on the call stack, and the reader takes only so many
+// levels: whatever the writer stores must read back, and a deeper nesting is refused when storing.
+TEST(SubscriptRecords, TheWriterStoresNoNestingTheReaderRefuses)
+{
+    int stored = 0;
+    int refused = 0;
+    for (int levels = 1; levels <= 40; ++levels) {
+        SCOPED_TRACE(levels);
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "x_[";
+        text += "n+1";
+        for (int i = 0; i < levels; ++i)
+            text += "+1]";
+        const MExpression e(text.c_str());
+        QByteArray bytes;
+        try {
+            bytes = testsupport::storeValue(e, writeExpression);
+        } catch (const MArchiveTooDeep&) {
+            ++refused;
+            continue;
+        }
+        ++stored;
+        MExpression back;
+        EXPECT_NO_THROW(testsupport::loadValue(back, bytes, readExpression)) << "stored but not read";
+        EXPECT_EQ(testsupport::storeValue(back, writeExpression), bytes);
+    }
+    EXPECT_GE(stored, 8);
+    EXPECT_GT(refused, 0) << "forty levels are past any the reader takes";
+}
 
 } // namespace test_subscriptfindings

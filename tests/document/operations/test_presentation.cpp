@@ -4,9 +4,12 @@
 #include "document/mdocument.h"
 #include "document/presentation/mpresentationview.h"
 #include "document/presentation/mpresentationviewwidget.h"
+#include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <QAction>
 #include <QFrame>
@@ -226,6 +229,77 @@ TEST_F(PresentationTest, PanePaintsAndComparesTruthValues)
     pane.setZoom(508);
     EXPECT_FALSE(pane.grab().isNull());
     pane.setQuestion(nullptr);
+}
+
+namespace {
+// Runs of rows with ink, top to bottom: the lines of a question's text.
+int inkBands(const QImage& image)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        bands += ink && !inBand ? 1 : 0;
+        inBand = ink;
+    }
+    return bands;
+}
+} // namespace
+
+// At the opening zoom a question wider or taller than its pane is painted smaller until its ink
+// ends inside the pane: no table is cut at the pane's right edge, no chart at its foot.
+TEST_F(PresentationTest, AWideOrTallQuestionIsFittedToItsPane)
+{
+    const CString words("Each of the many words of this long problem goes on a line of its own here.");
+    struct Case
+    {
+        const char* what;
+        int wrap; // twips; 0: one line
+        bool wide;
+    };
+    for (const Case& c : {Case {"wide", 0, true}, Case {"tall", 600, false}}) {
+        MExpQuestion q;
+        MMathList problem;
+        if (c.wrap > 0)
+            problem.setBracketText(words, c.wrap, nullptr);
+        else
+            problem = MMathList(MMathObject(CString(QByteArray(48, 'w').constData())));
+        q.setProblem(problem);
+        q.setChoice(0, MMathObject(CString("12")), true);
+        q.setAnswerFormat(MQuestion::FreeResponse);
+        q.setNumber(1);
+        MPresentationViewWidget pane;
+        pane.resize(600, 300);
+        pane.setZoom(219);
+        pane.setQuestion(&q);
+        const QImage image = pane.grab().toImage();
+        auto inkIn = [&image](int left, int top, int right, int bottom) {
+            int n = 0;
+            for (int x = left; x < right; ++x)
+                for (int y = top; y < bottom; ++y)
+                    n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            return n;
+        };
+        const int w = image.width();
+        const int h = image.height();
+        EXPECT_EQ(inkIn(w - 3, 0, w, h), 0) << c.what;
+        EXPECT_EQ(inkIn(0, h - 3, w, h), 0) << c.what;
+        // The whole question is there, not shrunk beyond need: across, it reaches the last
+        // quarter; down, it shows every line a pane with room for all of them shows.
+        if (c.wide) {
+            EXPECT_GT(inkIn(w * 3 / 4, 0, w - 3, h), 0) << c.what;
+        } else {
+            MPresentationViewWidget roomy;
+            roomy.resize(600, 3000);
+            roomy.setQuestion(&q);
+            EXPECT_EQ(inkBands(image), inkBands(roomy.grab().toImage())) << c.what;
+            EXPECT_GT(inkIn(0, h * 3 / 4, w, h - 3), 0) << c.what;
+        }
+        EXPECT_EQ(pane.zoom(), 219);
+        pane.setQuestion(nullptr);
+    }
 }
 
 } // namespace test_presentation

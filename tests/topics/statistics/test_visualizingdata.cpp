@@ -208,3 +208,61 @@ TEST(VisualizingData, AnswerChartsKeepToTheWidthOfTheProblem)
 }
 
 } // namespace test_visualizingdata
+
+#include "figures/msimplelinesegment.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
+#include "foundation/objects/mserializabledata.h"
+#include "framework/mreadonlygenerator.h"
+#include "notation/mlabel.h"
+
+namespace test_visualizingdata {
+
+// An assignment of seventy stem-and-leaf sets of 99 questions each fits in a file: each plot keeps
+// its cells' labels without a shape around each and its column border as one line, so five plots
+// to a question on one shared scale store no more than one to a scale of its own did.
+TEST(VisualizingData, SeventySetsOf99StemAndLeafQuestionsFitInAFile)
+{
+    MRepresentingDataGeneratorQMR set;
+    set.m_nChartKind = R::StemAndLeafPlot;
+    set.m_nDataSize = R::Medium;
+    set.m_nQuestionType = 1;
+    seedRandom(96);
+    seedStatisticsEngine(96);
+    for (int tries = 0; tries < 400 && set.questionCount() < 99; ++tries) {
+        MQuestion* q = set.generateQuestion();
+        if (!q || !set.acceptQuestion(q))
+            delete q;
+    }
+    ASSERT_EQ(set.questionCount(), 99);
+    const QByteArray stored = testsupport::storeBytes([&](CArchive& ar) {
+        MSerializeHelper helper;
+        auto* sets = new CObList;
+        helper.putObject("GenericList", sets, false, true);
+        sets->append(static_cast<CObject*>(set.toReadOnly()));
+        helper.store(ar);
+    });
+    // Some room to spare under the file's cap on its payload (256 MiB): other data draw other stems.
+    constexpr qint64 fileCap = qint64(256) * 1024 * 1024;
+    EXPECT_LE(qint64(stored.size()) * 70, fileCap * 97 / 100) << stored.size() << " bytes for 99 questions";
+    for (int i = 0; i < set.questionCount(); ++i) {
+        const auto* q = static_cast<const MExpQuestion*>(set.questionAt(i));
+        for (int c = 0; c < q->choicesAvailable(); ++c) {
+            const MShape* plot = q->choiceRef(c).singleShape();
+            ASSERT_NE(plot, nullptr);
+            int wrapped = 0, verticals = 0, empty = 0;
+            for (int k = 0; k < plot->childCount(); ++k) {
+                wrapped += plot->childAtAs<MShape>(k) != nullptr;
+                if (const auto* line = plot->childAtAs<MSimpleLineSegment>(k))
+                    verticals += line->startPoint().x == line->endPoint().x;
+                if (const auto* label = plot->childAtAs<MLabel>(k))
+                    empty += label->content().isEmpty();
+            }
+            EXPECT_EQ(wrapped, 0) << i << " " << c;
+            EXPECT_EQ(verticals, 1) << i << " " << c;
+            EXPECT_EQ(empty, 0) << i << " " << c;
+        }
+    }
+}
+
+} // namespace test_visualizingdata

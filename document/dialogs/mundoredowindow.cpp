@@ -1,4 +1,4 @@
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include "document/mdocument.h"
 
@@ -51,6 +51,8 @@ void MUndoRedoWindow::clearUndoHistory()
 
 void MUndoRedoWindow::saveUndoState()
 {
+    if (m_heldSteps > 0)
+        return;
     if (m_current)
         m_undoStack.push_back(std::move(m_current));
     m_current = snapshot();
@@ -85,7 +87,12 @@ void MUndoRedoWindow::onRedo()
 bool MUndoRedoWindow::restore(const State& state)
 {
     std::vector<std::vector<quint64>> revisions;
-    if (!m_document || !state || !m_document->restoreUndoState(*state, &revisions))
+    if (!m_document || !state)
+        return false;
+    const bool restored = m_current
+        ? m_document->restoreUndoStateFrom(*state, *m_current, m_maker, &revisions)
+        : m_document->restoreUndoState(*state, &revisions);
+    if (!restored)
         return false;
     m_maker.adopt(*m_document, state, revisions);
     return true;

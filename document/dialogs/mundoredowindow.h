@@ -1,6 +1,6 @@
 #pragma once
 // The main window's base: undo and redo over states of the whole document (MUndoState), each
-// taken after an edit at the cost of what the edit changed.
+// taken after an edit, and put back, at the cost of what the edit changed.
 #include "document/mundostate.h"
 
 #include <QMainWindow>
@@ -22,6 +22,28 @@ public:
     MDocument* undoDocument() const { return m_document; }
 
     void resetUndo();
+    // While one lives, saveUndoState takes no step: for a change that resetUndo follows (a file
+    // opened, a new assignment), which would otherwise store the whole document twice.
+    class HeldSteps
+    {
+    public:
+        explicit HeldSteps(MUndoRedoWindow* window)
+            : m_window(window)
+        {
+            if (m_window)
+                ++m_window->m_heldSteps;
+        }
+        ~HeldSteps()
+        {
+            if (m_window)
+                --m_window->m_heldSteps;
+        }
+        HeldSteps(const HeldSteps&) = delete;
+        HeldSteps& operator=(const HeldSteps&) = delete;
+
+    private:
+        MUndoRedoWindow* m_window;
+    };
     void clearUndoHistory();
     bool canUndo() const { return !m_undoStack.empty(); }
     bool canRedo() const { return !m_redoStack.empty(); }
@@ -41,7 +63,8 @@ public slots:
 private:
     using State = std::shared_ptr<const MUndoState>;
     State snapshot();
-    // Loads the state into a fresh document and swaps it in only when it loaded; false keeps the
+    // Puts back the sets whose records differ from the current state's (the whole state when the
+    // document is no longer what that state holds), only when all of them load; false keeps the
     // document as it was.
     bool restore(const State& state);
     void matchSavedState();
@@ -52,4 +75,5 @@ private:
     std::vector<State> m_redoStack;
     State m_current;
     State m_saved;
+    int m_heldSteps = 0;
 };
