@@ -1147,14 +1147,15 @@ void writeLinearTerm(const MTerm& t, std::string& out)
     const MVariableList& vars = t.variables();
     const bool letters = !vars.isEmpty();
     std::string number;
-    if (c.kind() == MNumber::Real) {
+    if (c.kind() == MNumber::Real && (!c.isWideFraction() || c.isWideDecimal())) {
         number = positionalReal(c.text().constData());
     } else if (c.kind() == MNumber::Mixed && c.numerator() % c.denominator() == 0) {
         // The whole number an unreduced mixed number is, rather than "4 0/3".
         number = std::to_string(c.numerator() / c.denominator()) + (c.isImaginary() ? "i" : "");
     } else if (!letters || (c != MNumber(1) && c != MNumber(-1))) {
         number = c.text().constData();
-        if (c.kind() == MNumber::Fraction && (letters || c.isImaginary()))
+        // A wide fraction is bracketed wherever it stands: it is a quotient of its parts.
+        if ((c.kind() == MNumber::Fraction && (letters || c.isImaginary())) || c.isWideFraction())
             number = "(" + (c.isImaginary() ? number.substr(0, number.size() - 1) : number) + ")"
                 + (c.isImaginary() ? "i" : "");
     } else if (c == MNumber(-1)) {

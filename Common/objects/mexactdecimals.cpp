@@ -105,9 +105,14 @@ bool makeDecimalsExact(MExpression& e)
     if (e.kind() == MExpression::TermLeaf) {
         const MNumber& c = e.term().coefficientRef();
         qint64 n = 0, d = 1;
-        if (c.kind() == MNumber::Real && decimalAsFraction(c.real(), n, d) && fitsInt32(n) && fitsInt32(d)) {
-            MNumber exact(int(n), int(d), false, c.isImaginary());
+        if (c.kind() == MNumber::Real && !c.isWideExact() && !c.isKnownNotWhole()
+            && decimalAsFraction(c.real(), n, d)) {
+            // Parts past 32 bits make a wide fraction, exact while the solver works on it.
+            MNumber exact = fitsInt32(n) && fitsInt32(d) ? MNumber(int(n), int(d), false, false)
+                                                         : MNumber::wholeNumber(n) / MNumber::wholeNumber(d);
             exact.reduce();
+            if (c.isImaginary() && !exact.isZero())
+                exact.setImaginary();
             MTerm term(e.term());
             term.setCoefficient(exact);
             e.setTerm(term);

@@ -13,6 +13,6 @@ class MExpression;
 // 64 bits (1e-30, 1e20 and so on), or for a value that is not finite.
 bool decimalAsFraction(double value, qint64& numerator, qint64& denominator);
 
-// Every real coefficient of a term leaf whose decimal fits a 32-bit fraction becomes that fraction;
-// the others stay as they are.  True when something changed.
+// Every real coefficient of a term leaf whose decimal fits a fraction of 64-bit parts becomes that
+// fraction (a wide one past 32 bits); the others stay as they are.  True when something changed.
 bool makeDecimalsExact(MExpression& e);

@@ -65,6 +65,28 @@ bool onlyRationalOperations(const MExpression& e)
     return true;
 }
 
+// The exact parts of a number leaf without letters: an integer, a fraction or a wide number.
+bool exactLeafParts(const MExpression& e, __int128& numerator, __int128& denominator)
+{
+    if (e.kind() != MExpression::TermLeaf || e.term().hasVariables(true))
+        return false;
+    const MNumber& c = e.term().coefficientRef();
+    qint64 n = 0, d = 1;
+    if (c.isImaginary() || c.isUndefined())
+        return false;
+    if (c.kind() == MNumber::Integer)
+        n = c.integer();
+    else if (c.isFractionKind()) {
+        n = c.numerator();
+        d = c.denominator();
+    } else if (!c.wholeValue(n) && !c.wideFraction(n, d)) {
+        return false;
+    }
+    numerator = n;
+    denominator = d;
+    return true;
+}
+
 // The exact fraction an expression without variables stands for.
 bool exactFraction(const MExpression& source, qint64& numerator, qint64& denominator)
 {
@@ -73,6 +95,37 @@ bool exactFraction(const MExpression& source, qint64& numerator, qint64& denomin
     MExpression e = expanded(source);
     if (!e.isValid() || !onlyRationalOperations(e))
         return false;
+    // Exact numbers are read as they are: a double near a whole number is not one.
+    __int128 n = 0, d = 1, n2 = 0, d2 = 1;
+    const bool leaf = exactLeafParts(e, n, d);
+    if (leaf
+        || (e.kind() == MExpression::Quotient && e.childCount() == 2 && exactLeafParts(*e.child(0), n, d)
+            && exactLeafParts(*e.child(1), n2, d2) && n2 != 0)) {
+        if (!leaf) {
+            n *= d2;
+            d *= n2;
+        }
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        __int128 a = n < 0 ? -n : n, b = d;
+        while (b != 0) {
+            const __int128 t = a % b;
+            a = b;
+            b = t;
+        }
+        if (a > 1) {
+            n /= a;
+            d /= a;
+        }
+        constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+        if (n > kMax || n < -kMax || d > kMax)
+            return false;
+        numerator = qint64(n);
+        denominator = qint64(d);
+        return true;
+    }
     double v = 0;
     if (!e.evaluate(v))
         return false;

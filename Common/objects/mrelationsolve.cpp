@@ -40,10 +40,22 @@ __int128 gcd128(__int128 a, __int128 b)
     return a;
 }
 
-// False once a part leaves 32 bits: the root must fit the exact numbers of the tree.
-bool reduced(__int128 n, __int128 d, Ratio& out)
+// What the exact elimination met: parts past 32 bits (the root then needs wide numbers) or past
+// the bound of its 128-bit steps.  Per thread, reset before each elimination, which ends before
+// any inner solve starts.
+struct RatioReach
 {
-    constexpr __int128 kBound = std::numeric_limits<int>::max();
+    bool wide = false;
+    bool overflow = false;
+};
+thread_local RatioReach g_reach;
+
+// False once a part leaves 62 bits, where the products of two parts and their sums still fit 128
+// bits (the root, the last step, may take all 63); parts past 32 bits are noted, since only wide
+// numbers hold them.
+bool reduced(__int128 n, __int128 d, Ratio& out, __int128 kBound = __int128(1) << 62)
+{
+    constexpr __int128 kNarrow = std::numeric_limits<int>::max();
     if (d == 0)
         return false;
     if (d < 0) {
@@ -55,8 +67,12 @@ bool reduced(__int128 n, __int128 d, Ratio& out)
         n /= g;
         d /= g;
     }
-    if (n < -kBound || n > kBound || d > kBound)
+    if (n < -kBound || n > kBound || d > kBound) {
+        g_reach.overflow = true;
         return false;
+    }
+    if (n < -kNarrow || n > kNarrow || d > kNarrow)
+        g_reach.wide = true;
     out = {n, d};
     return true;
 }
@@ -82,7 +98,7 @@ bool fitsWholeQuotient(const Ratio& la, const Ratio& lb, const Ratio& ra, const 
     return top >= -kBound && top <= kBound && bottom >= -kBound && bottom <= kBound;
 }
 
-// e as a x + b in one plain letter with exact rational a and b (parts within 32 bits), through sums,
+// e as a x + b in one plain letter with exact rational a and b (parts within 62 bits), through sums,
 // products with one factor holding the letter and quotients over a nonzero number; false for
 // anything else: a letter below the bar, a power, a product of two terms with the letter, a
 // constant, a decimal or another number.  Whole numbers throughout keep every denominator 1.
@@ -94,10 +110,18 @@ bool rationalLinear(const MExpression& e, char& letter, Ratio& a, Ratio& b)
         if (c.isImaginary() || c.isUndefined())
             return false;
         Ratio value;
+        qint64 wn = 0, wd = 1;
         if (c.kind() == MNumber::Integer)
             value = {c.integer(), 1};
-        else if (!c.isFractionKind() || !reduced(c.numerator(), c.denominator(), value))
+        else if (c.isFractionKind()) {
+            if (!reduced(c.numerator(), c.denominator(), value))
+                return false;
+        } else if (c.wholeValue(wn) || c.wideFraction(wn, wd)) {
+            if (!reduced(wn, wd, value))
+                return false;
+        } else {
             return false;
+        }
         const MVariableList& vars = e.term().variables();
         if (vars.count() == 0) {
             a = {};
@@ -457,9 +481,34 @@ bool MEquation::solveWith(
     {
         char letter = 0;
         Ratio la, lb, ra, rb, top, bottom;
-        if (rationalLinear(m_left, letter, la, lb) && rationalLinear(m_right, letter, ra, rb)
+        g_reach = {};
+        const bool linear = rationalLinear(m_left, letter, la, lb) && rationalLinear(m_right, letter, ra, rb)
             && addRatio(rb, {-lb.n, lb.d}, top) && addRatio(la, {-ra.n, ra.d}, bottom) && bottom.n != 0
-            && reduced(top.n * bottom.d, top.d * bottom.n, top) && fitsWholeQuotient(la, lb, ra, rb)) {
+            && reduced(top.n * bottom.d, top.d * bottom.n, top, std::numeric_limits<qint64>::max());
+        // Exact numbers past what 128-bit steps hold: the other methods would go on in doubles and
+        // pass a rounded root off as exact, so the equation is refused.
+        if (!linear && g_reach.overflow)
+            return false;
+        if (linear && g_reach.wide) {
+            // The root of wide numbers: a whole number, or the quotient of two, both exact; a root
+            // within 32 bits is the fraction it always was.
+            constexpr __int128 kNarrow = std::numeric_limits<int>::max();
+            MExpression value(MNumber::wholeNumber(qint64(top.n)));
+            if (top.d != 1 && top.n >= -kNarrow && top.n <= kNarrow && top.d <= kNarrow) {
+                value = MExpression(int(top.n)) / MExpression(int(top.d));
+                value.transform(MTransformOp::ExpandedForm);
+            } else if (top.d != 1) {
+                value = MExpression(MExpression::Quotient, new MExpression(std::move(value)),
+                    new MExpression(MNumber::wholeNumber(qint64(top.d))));
+            }
+            work.addSolution(value, 1);
+            out.addAll(work);
+            if (excludeUndefined)
+                out.removeAll(excludedValues());
+            refusal.solved = budget.ok();
+            return refusal.solved;
+        }
+        if (linear && fitsWholeQuotient(la, lb, ra, rb)) {
             // Whole coefficients give the quotient unreduced, as it always did; the expanded form
             // reduces it either way.
             const bool whole = la.d == 1 && lb.d == 1 && ra.d == 1 && rb.d == 1;

@@ -49,17 +49,44 @@ bool exactParts(const MNumber& n, qint64& num, qint64& den)
         return true;
     default:
         den = 1;
-        return n.wholeValue(num);
+        return n.wholeValue(num) || n.wideFraction(num, den);
     }
 }
 
+__int128 abs128(__int128 v)
+{
+    return v < 0 ? -v : v;
+}
+
+__int128 gcd128(__int128 a, __int128 b)
+{
+    a = abs128(a);
+    b = abs128(b);
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// a / b against c / d for positive b and d, without rounding: negative, 0 or positive.  Parts of
+// 64 bits give products within 127 bits.
+int compareExact(qint64 a, qint64 b, qint64 c, qint64 d)
+{
+    const __int128 l = __int128(a) * d;
+    const __int128 r = __int128(c) * b;
+    return (l > r) - (l < r);
+}
+
 // The exact product and quotient rule shared by * and /: (a / b) (c / d) after cross-cancelling,
-// false when a part leaves 64 bits.
-bool exactProduct(qint64 a, qint64 b, qint64 c, qint64 d, qint64& num, qint64& den)
+// in 128 bits, where products of 64-bit parts always fit.
+void exactProduct(qint64 a, qint64 b, qint64 c, qint64 d, __int128& num, __int128& den)
 {
     const qint64 g1 = (a == 0 || d == 0) ? 1 : std::gcd(a, d);
     const qint64 g2 = (c == 0 || b == 0) ? 1 : std::gcd(c, b);
-    return !__builtin_mul_overflow(a / g1, c / g2, &num) && !__builtin_mul_overflow(b / g2, d / g1, &den);
+    num = __int128(a / g1) * (c / g2);
+    den = __int128(b / g2) * (d / g1);
 }
 
 // Below 10^12 "%.12g" writes every digit of a whole double, so a plain real record of one shows
@@ -134,13 +161,48 @@ MNumber MNumber::wholeNumber(qint64 n, bool imaginary)
     return result;
 }
 
+bool MNumber::wideFraction(qint64& numerator, qint64& denominator) const
+{
+    if (!isWideFraction())
+        return false;
+    numerator = m_wide;
+    denominator = m_wideDen;
+    return true;
+}
+
+bool MNumber::isWideDecimal() const
+{
+    if (!isWideFraction())
+        return false;
+    qint64 d = m_wideDen;
+    int twos = 0, fives = 0;
+    for (; d % 2 == 0; d /= 2)
+        ++twos;
+    for (; d % 5 == 0; d /= 5)
+        ++fives;
+    if (d != 1)
+        return false;
+    // num / (2^twos 5^fives) = m / 10^k: m has at most 12 digits once its trailing zeros go.
+    __int128 m = abs128(m_wide);
+    constexpr __int128 kTooLong = __int128(1000000000000000000) * 1000000000000000000;
+    for (int i = twos; i < fives && m < kTooLong; ++i)
+        m *= 2;
+    for (int i = fives; i < twos && m < kTooLong; ++i)
+        m *= 5;
+    if (m >= kTooLong)
+        return false;
+    while (m % 10 == 0)
+        m /= 10;
+    return m < 1000000000000;
+}
+
 bool MNumber::wholeValue(qint64& out) const
 {
     if (m_kind == Integer) {
         out = m_integer;
         return true;
     }
-    if (m_kind == Real && m_wide != 0) {
+    if (isWideWhole()) {
         out = m_wide;
         return true;
     }
@@ -191,6 +253,7 @@ void MNumber::setInteger(int n)
     m_integer = n;
     m_imaginary = 0;
     m_wide = 0;
+    m_wideDen = 0;
 }
 
 MNumber MNumber::numeratorNumber() const
@@ -213,6 +276,7 @@ void MNumber::setReal(double value)
     m_kind = Real;
     m_real = value;
     m_wide = 0;
+    m_wideDen = 0;
 }
 
 void MNumber::setUndefined()
@@ -222,9 +286,37 @@ void MNumber::setUndefined()
     m_imaginary = 0;
 }
 
+void MNumber::setExact128(__int128 num, __int128 den)
+{
+    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+    // Parts within 64 bits take the 64-bit gcd: 128-bit division is a slow library call.
+    if (abs128(num) <= kMax && abs128(den) <= kMax) {
+        setExact(qint64(num), qint64(den));
+        return;
+    }
+    if (den == 0) {
+        setUndefined();
+        return;
+    }
+    const __int128 g = num == 0 ? abs128(den) : gcd128(num, den);
+    if (g > 1) {
+        num /= g;
+        den /= g;
+    }
+    if (abs128(num) <= kMax && abs128(den) <= kMax) {
+        setExact(qint64(num), qint64(den));
+        return;
+    }
+    setReal(double(num) / double(den));
+    // Reduced, so a denominator above 1 leaves a value that is not whole.
+    if (abs128(den) != 1)
+        m_wideDen = -1;
+}
+
 void MNumber::setExact(qint64 num, qint64 den)
 {
     m_wide = 0;
+    m_wideDen = 0;
     if (den == 0) {
         setUndefined();
         return;
@@ -257,7 +349,10 @@ void MNumber::setExact(qint64 num, qint64 den)
         m_numerator = qint32(num);
         m_denominator = qint32(den);
     } else {
+        // The double is what every 32-bit reader sees; the parts keep sums and products exact.
         setReal(double(num) / double(den));
+        m_wide = num;
+        m_wideDen = den;
     }
 }
 
@@ -265,8 +360,9 @@ void MNumber::normalize()
 {
     if (m_kind == Real && !std::isfinite(m_real))
         setUndefined();
-    if (m_kind == Real) {
-        // Truncated, not rounded: 2.9999999999999996 stays real.
+    if (m_kind == Real && !isKnownNotWhole()) {
+        // Truncated, not rounded: 2.9999999999999996 stays real.  A wide fraction is known not to
+        // be whole, however near one its double lies.
         if (truncatable(m_real)) {
             const int t = int(m_real);
             if (approxEqual(double(t), m_real, 4)) {
@@ -315,7 +411,7 @@ bool MNumber::isZero() const
 {
     switch (m_kind) {
     case Real:
-        return approxEqual(m_real, 0.0, 4);
+        return !isWideExact() && !isKnownNotWhole() && approxEqual(m_real, 0.0, 4);
     case Fraction:
     case Mixed:
         return m_numerator == 0;
@@ -359,18 +455,22 @@ bool MNumber::operator==(const MNumber& other) const
         return m_integer == other.m_integer;
     if (imaginary != otherImaginary)
         return false;
-    // Whole numbers beyond 2^53 that one double stands for are still different numbers.
-    qint64 a, b;
-    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(a) && other.wholeValue(b))
-        return a == b;
+    // Whole numbers beyond 2^53 that one double stands for are still different numbers, and a
+    // wide fraction is no whole number however near it lies.
+    qint64 a, b, c, d;
+    if ((isWideExact() || other.isWideExact()) && exactParts(*this, a, b) && exactParts(other, c, d))
+        return compareExact(a, b, c, d) == 0;
+    // Nor is the approximation of a fraction past 64 bits any whole number.
+    if ((isKnownNotWhole() && other.wholeValue(c)) || (other.isKnownNotWhole() && wholeValue(a)))
+        return false;
     return approxEqual(value(), other.value(), 4);
 }
 
 bool MNumber::operator<(const MNumber& other) const
 {
-    qint64 a, b;
-    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(a) && other.wholeValue(b))
-        return a < b;
+    qint64 a, b, c, d;
+    if ((isWideExact() || other.isWideExact()) && exactParts(*this, a, b) && exactParts(other, c, d))
+        return compareExact(a, b, c, d) < 0;
     return value() < other.value();
 }
 
@@ -381,9 +481,9 @@ bool MNumber::operator>(const MNumber& other) const
 
 bool MNumber::operator>=(const MNumber& other) const
 {
-    qint64 x, y;
-    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(x) && other.wholeValue(y))
-        return x >= y;
+    qint64 p, q, r, s;
+    if ((isWideExact() || other.isWideExact()) && exactParts(*this, p, q) && exactParts(other, r, s))
+        return compareExact(p, q, r, s) >= 0;
     const double a = value();
     const double b = other.value();
     return b < a || approxEqual(a, b, 4);
@@ -449,13 +549,9 @@ bool addToNumber(MNumber& a, const MNumber& b)
     const int cb = tableClass(b);
     qint64 an, ad, bn, bd;
     if ((ca == 0 || cb == 0) && exactParts(a, an, ad) && exactParts(b, bn, bd)) {
-        // A wide whole number with another exact one: exact while the parts fit 64 bits.
-        qint64 x, y, num, den;
-        if (!__builtin_mul_overflow(an, bd, &x) && !__builtin_mul_overflow(bn, ad, &y)
-            && !__builtin_add_overflow(x, y, &num) && !__builtin_mul_overflow(ad, bd, &den))
-            a.setExact(num, den);
-        else
-            a.setReal(double(an) / double(ad) + double(bn) / double(bd));
+        // A wide number with another exact one: products of 64-bit parts fit 127 bits, and the
+        // sum is exact whenever its reduced parts fit 64.
+        a.setExact128(__int128(an) * bd + __int128(bn) * ad, __int128(ad) * bd);
     } else if (ca == 0 || cb == 0) {
         // A real on either side: the sum is real.
         double sum;
@@ -471,12 +567,8 @@ bool addToNumber(MNumber& a, const MNumber& b)
     } else {
         exactParts(a, an, ad);
         exactParts(b, bn, bd);
-        // Products of 32-bit parts fit in 64 bits; only the sum of two of them can overflow.
-        qint64 num;
-        if (__builtin_add_overflow(an * bd, bn * ad, &num))
-            a.setReal(double(an) / double(ad) + double(bn) / double(bd));
-        else
-            a.setExact(num, ad * bd);
+        // Products of 32-bit parts fit in 64 bits; their sum may not, 128 bits hold it.
+        a.setExact128(__int128(an * bd) + __int128(bn * ad), ad * bd);
     }
     a.m_imaginary = imaginary ? 1 : 0;
     a.reduce();
@@ -516,13 +608,11 @@ MNumber MNumber::operator*(const MNumber& other) const
         } else {
             result.setExact(p, 1);
         }
-    } else if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0) && exactParts(*this, tn, td)
+    } else if ((ct == 0 || co == 0) && (isWideExact() || other.isWideExact()) && exactParts(*this, tn, td)
         && exactParts(other, on, od)) {
-        qint64 num, den;
-        if (exactProduct(tn, td, on, od, num, den))
-            result.setExact(num, den);
-        else
-            result.setReal(value() * other.value());
+        __int128 num, den;
+        exactProduct(tn, td, on, od, num, den);
+        result.setExact128(num, den);
     } else if (ct == 0 || co == 0) {
         double product;
         if (ct == 0 && co == 0)
@@ -561,7 +651,8 @@ MNumber& MNumber::operator*=(const MNumber& other)
 MNumber MNumber::operator/(const MNumber& other) const
 {
     MNumber result;
-    if ((other.m_kind == Real && approxEqual(other.m_real, 0.0, 4))
+    if ((other.m_kind == Real && !other.isWideExact() && !other.isKnownNotWhole()
+            && approxEqual(other.m_real, 0.0, 4))
         || (other.isFractionKind() && other.m_numerator == 0)
         || (other.m_kind == Integer && other.m_integer == 0)) {
         result.setUndefined();
@@ -574,18 +665,17 @@ MNumber MNumber::operator/(const MNumber& other) const
     const int ct = tableClass(*this);
     const int co = tableClass(other);
     qint64 tn, td, on, od;
-    if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0) && exactParts(*this, tn, td)
+    if ((ct == 0 || co == 0) && (isWideExact() || other.isWideExact()) && exactParts(*this, tn, td)
         && exactParts(other, on, od)) {
-        // (tn / td) / (on / od) = (tn / td) (od / on), with the divisor's sign moved to tn.
-        qint64 num, den;
+        // (tn / td) / (on / od) = (tn / td) (od / on), with the divisor's sign moved to tn (exact
+        // parts never hold INT64_MIN, so both negations are safe).
         if (on < 0) {
             on = -on;
             tn = -tn;
         }
-        if (exactProduct(tn, td, od, on, num, den))
-            result.setExact(num, den);
-        else
-            result.setReal(value() / other.value());
+        __int128 num, den;
+        exactProduct(tn, td, od, on, num, den);
+        result.setExact128(num, den);
     } else if (ct == 0 || co == 0) {
         double quotient;
         if (ct == 0 && co == 0)
@@ -727,50 +817,58 @@ bool MNumber::hasRootFactor(int index) const
 
 void toIntegerRatio(MNumber& a, MNumber& b)
 {
-    if (a.kind() == MNumber::Real && b.kind() == MNumber::Real) {
-        const double q = a.real() / b.real();
-        const double r = b.real() / a.real();
-        if (isNearInteger(q, 400)) {
-            a.setInteger(roundToInt(q));
-            b.setInteger(1);
-        } else if (isNearInteger(r, 400)) {
-            a.setInteger(1);
-            b.setInteger(roundToInt(r));
-        }
-    }
-    if (a.kind() == MNumber::Integer && b.kind() == MNumber::Real) {
-        const double q = a.integer() / b.real();
-        if (isNearInteger(q, 400)) {
-            a.setInteger(roundToInt(q));
-            b.setInteger(1);
-        }
-    }
-    if (a.kind() == MNumber::Real || a.isUndefined() || b.kind() == MNumber::Real || b.isUndefined())
+    if (a.isUndefined() || b.isUndefined())
         return;
-
     qint64 an, ad, bn, bd;
-    exactParts(a, an, ad);
-    exactParts(b, bn, bd);
+    const bool exact = exactParts(a, an, ad) && exactParts(b, bn, bd);
+    if (!exact) {
+        // An approximate real: a ratio near a whole number is taken for it, as decimals such as
+        // 0.3 and 0.1 need; a ratio near 0 is only small, and no ratio of two nonzero numbers.
+        if (a.kind() == MNumber::Real && b.kind() == MNumber::Real) {
+            const double q = a.real() / b.real();
+            const double r = b.real() / a.real();
+            if (isNearInteger(q, 400) && roundToInt(q) != 0) {
+                a.setInteger(roundToInt(q));
+                b.setInteger(1);
+            } else if (isNearInteger(r, 400) && roundToInt(r) != 0) {
+                a.setInteger(1);
+                b.setInteger(roundToInt(r));
+            }
+        }
+        if (a.kind() == MNumber::Integer && b.kind() == MNumber::Real && !b.isWideExact()) {
+            const double q = a.integer() / b.real();
+            if (isNearInteger(q, 400) && roundToInt(q) != 0) {
+                a.setInteger(roundToInt(q));
+                b.setInteger(1);
+            }
+        }
+        if (!exactParts(a, an, ad) || !exactParts(b, bn, bd))
+            return;
+    }
     if (ad == 0 || bd == 0)
         return;
-    const qint64 f = (a.isFractionKind() ? ad : 1) * (b.isFractionKind() ? bd : 1);
-    // f / ad is exact, and |an| * (f / ad) stays below 2^62.
-    qint64 x = an * (f / ad);
-    qint64 y = bn * (f / bd);
-    const qint64 g = (x == 0 || y == 0) ? 1 : std::gcd(x, y);
+    const bool wide = a.isWideExact() || b.isWideExact();
+    // a / b = (an bd) / (bn ad); 64-bit parts give products within 127 bits.
+    __int128 x = __int128(an) * bd;
+    __int128 y = __int128(bn) * ad;
+    constexpr __int128 kWide = std::numeric_limits<qint64>::max();
+    const bool narrow = abs128(x) <= kWide && abs128(y) <= kWide;
+    const __int128 g = (x == 0 || y == 0) ? 1 : narrow ? std::gcd(qint64(x), qint64(y)) : gcd128(x, y);
     x /= g;
     y /= g;
     if (y < 0) {
         x = -x;
         y = -y;
     }
-    // Leave both alone rather than wrap when the ratio has no 32-bit form.
-    if (!fitsExact(x) || !fitsExact(y))
+    // Leave both alone rather than wrap when the ratio has no exact form: 32-bit parts unless a
+    // wide number came in, whose ratio may stay wide.
+    const bool small = x >= -__int128(INT_MAX) && x <= INT_MAX && y <= INT_MAX;
+    if (!small && !(wide && abs128(x) <= kWide && y <= kWide))
         return;
     const bool ai = a.isImaginary();
     const bool bi = b.isImaginary();
-    a.setInteger(int(x));
-    b.setInteger(int(y));
+    a = MNumber::wholeNumber(qint64(x));
+    b = MNumber::wholeNumber(qint64(y));
     if (ai && !bi)
         a.setImaginary();
     if (bi && !ai)
@@ -846,6 +944,7 @@ void readNumber(CArchive& ar, MNumber& number)
     }
     switch (result.m_kind) {
     case MNumber::Real:
+        result.m_wideDen = 0;
         result.m_real = ar.readDouble();
         result.m_wide = readsBackWhole(result.m_real) ? qint64(result.m_real) : 0;
         if (wide) {

@@ -3,13 +3,16 @@
 // optionally times i, or undefined after a division by zero or a real result beyond the double
 // range).
 //
-// Exact parts are 32-bit.  Arithmetic works on 64-bit intermediates with checked overflow.  An
-// exact whole number beyond 32 bits is held as the real kind that also keeps its exact 64-bit
-// value: every caller that reads the 32-bit parts sees the real it always saw, while sums and
-// products of such numbers stay exact and it is written in full digits.  A result beyond 64 bits,
-// or a fraction whose reduced parts leave 32 bits, is an approximate real, so no result ever
-// wraps.  Values are compared as doubles, the precision every stored document was written with,
-// except that two whole numbers compare exactly.
+// Exact parts are 32-bit.  Arithmetic works on 128-bit intermediates, so every result whose
+// reduced parts fit 64 bits is exact.  An exact whole number beyond 32 bits is held as the real
+// kind that also keeps its exact 64-bit value: every caller that reads the 32-bit parts sees the
+// real it always saw, while sums and products of such numbers stay exact and it is written in full
+// digits.  A fraction whose reduced parts leave 32 bits but fit 64 is the real kind that keeps its
+// exact parts beside the double while it lives (the record holds the double only): it is never
+// taken for a whole number or 0, and products and sums of it stay exact.  A result beyond 64 bits
+// is an approximate real, so no result ever wraps.  Values are compared as doubles, the precision
+// every stored document was written with, except that two exact numbers compare exactly when
+// either holds parts beyond 32 bits.
 #include "foundation/painting/mboxsize.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
@@ -64,7 +67,19 @@ public:
     // false for every other number.  The imaginary flag is not looked at.
     bool wholeValue(qint64& out) const;
     // A real kind that holds a whole number beyond 32 bits exactly.
-    bool isWideWhole() const { return m_kind == Real && m_wide != 0; }
+    bool isWideWhole() const { return m_kind == Real && m_wide != 0 && m_wideDen == 0; }
+    // A real kind that holds a fraction beyond 32 bits exactly (reduced, denominator above 1).
+    bool isWideFraction() const { return m_kind == Real && m_wideDen > 1; }
+    // The exact parts of a wide fraction; false for every other number.
+    bool wideFraction(qint64& numerator, qint64& denominator) const;
+    // A wide fraction whose exact decimal has at most 12 significant digits (1/50000000000000 is
+    // 2e-14): realText's twelve digits write it exactly.
+    bool isWideDecimal() const;
+    // A real that holds its exact value (a wide whole number or a wide fraction).
+    bool isWideExact() const { return isWideWhole() || isWideFraction(); }
+    // A real known not to be a whole number or 0: a wide fraction, or the approximation of an
+    // exact fraction whose parts left 64 bits.
+    bool isKnownNotWhole() const { return m_kind == Real && m_wideDen != 0; }
     // Kind 3 with integer n, not imaginary.
     void setInteger(int n);
     // The numerator or denominator of a fraction kind as a plain integer; 0 for other kinds.
@@ -146,6 +161,8 @@ private:
     // Sets this to num / den from exact 64-bit parts: reduced; a whole number beyond 32 bits is a
     // wide whole number, other reduced parts that do not fit in 32 bits give the real kind.
     void setExact(qint64 num, qint64 den);
+    // The same from 128-bit parts: reduced first, an approximate real when they still leave 64 bits.
+    void setExact128(__int128 num, __int128 den);
     void setReal(double value);
     void setUndefined();
 
@@ -155,9 +172,13 @@ private:
     qint32 m_denominator = 1;
     qint32 m_integer = 1;
     qint32 m_imaginary = 0;
-    // With the real kind: its exact whole value when that leaves 32 bits, 0 when the real is
-    // approximate.
+    // With the real kind and m_wideDen 0: its exact whole value when that leaves 32 bits, 0 when the
+    // real is approximate.  With m_wideDen above 1: the numerator of a wide fraction.
     qint64 m_wide = 0;
+    // With the real kind: the denominator of a wide fraction (above 1), -1 for the approximation of
+    // an exact fraction past 64 bits, which is no whole number (nor 0) however near one its double
+    // lies, else 0.
+    qint64 m_wideDen = 0;
 };
 
 // Both or neither imaginary.

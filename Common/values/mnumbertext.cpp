@@ -97,6 +97,10 @@ CString MNumber::realText() const
     CString result;
     if (isWideWhole())
         result.format("%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide));
+    else if (isWideFraction() && !isWideDecimal())
+        // Its exact parts: a double's twelve digits would pass a rounded value off as exact.
+        result.format("%lld/%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide),
+            static_cast<long long>(m_wideDen));
     else
         result.format("%.12g", std::fabs(m_real));
     return result;
@@ -143,7 +147,10 @@ CString MNumber::writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) 
     case Real:
         if (m_real < 0 && !omitSign)
             result = "-";
-        result.append(realMarkup(realText(), ascii));
+        if (isWideFraction() && !isWideDecimal() && !ascii)
+            result.append("\\frac" + latexNumber64(m_wide < 0 ? -m_wide : m_wide) + latexNumber64(m_wideDen));
+        else
+            result.append(realMarkup(realText(), ascii));
         break;
     case Fraction: {
         const qint64 n = omitSign ? std::llabs(qint64(m_numerator)) : qint64(m_numerator);

@@ -201,6 +201,10 @@ bool parseTerm(MTerm& term, const char* text)
         digits = true;
         ++pos;
     }
+    // The decimal's digits as a whole number over a power of ten, while both fit 64 bits.
+    qint64 scaled = whole, power = 1;
+    bool scaledExact = exact;
+    bool fractionDigits = false;
     if (pos < n && source[pos] == '.') {
         exact = false;
         ++pos;
@@ -209,6 +213,10 @@ bool parseTerm(MTerm& term, const char* text)
             value += (source[pos] - '0') / place;
             place *= 10.0;
             digits = true;
+            fractionDigits = fractionDigits || source[pos] != '0';
+            scaledExact = scaledExact && !__builtin_mul_overflow(scaled, qint64(10), &scaled)
+                && !__builtin_add_overflow(scaled, qint64(source[pos] - '0'), &scaled)
+                && !__builtin_mul_overflow(power, qint64(10), &power);
             ++pos;
         }
     }
@@ -216,6 +224,10 @@ bool parseTerm(MTerm& term, const char* text)
     if (!std::isfinite(value))
         return false;
     term.m_coefficient = !digits ? MNumber(1) : exact ? MNumber::wholeNumber(whole) : MNumber(value);
+    // A decimal with nonzero places that its double would give as a whole number or 0
+    // (0.00000000000002, 1.00000000000001) is the exact fraction its digits write.
+    if (fractionDigits && scaledExact && term.m_coefficient.kind() == MNumber::Integer)
+        term.m_coefficient = MNumber::wholeNumber(scaled) / MNumber::wholeNumber(power);
     term.m_coefficient.reduce();
     if (negative)
         term.m_coefficient.negate();

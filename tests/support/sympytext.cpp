@@ -10,9 +10,11 @@ namespace {
 std::string numberText(const MNumber& c)
 {
     std::string s;
-    qint64 whole = 0;
+    qint64 whole = 0, den = 1;
     if (c.isWideWhole() && c.wholeValue(whole)) {
         s = std::to_string(whole);
+    } else if (c.wideFraction(whole, den)) {
+        s = "Rational(" + std::to_string(whole) + "," + std::to_string(den) + ")";
     } else if (c.kind() == MNumber::Real) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", c.real());

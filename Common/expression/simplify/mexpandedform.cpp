@@ -839,6 +839,20 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
     }
 }
 
+// A number that exact arithmetic could only round: a real at or past 2^63 without its exact value.
+// Cross-multiplied whole parts that leave 64 bits come out as such reals.
+bool holdsRoundedWideNumber(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        const MNumber& c = e.term().coefficientRef();
+        return c.kind() == MNumber::Real && !c.isWideExact() && std::fabs(c.real()) >= 9223372036854775808.0;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsRoundedWideNumber(*e.child(i)))
+            return true;
+    return false;
+}
+
 bool addNumberQuotients(const MExpression& first, const MExpression& second, MNumber& out)
 {
     const auto numberOf = [](const MExpression& q, MNumber& n) {
@@ -1464,6 +1478,18 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     if (mode == ExpandedMode && shortcutsMayRun(options)
         && firstShortcut(kFractionSumShortcuts, *this, options))
         return;
+    // Over one bar the parts of exact quotients may leave 64 bits and be rounded: the sum of
+    // quotients is then left as it stands, exact.
+    struct KeepExact
+    {
+        MExpression& sum;
+        std::optional<MExpression> before;
+        ~KeepExact()
+        {
+            if (before && holdsRoundedWideNumber(sum))
+                sum.takeOver(*before);
+        }
+    } keepExact {*this, holdsRoundedWideNumber(*this) ? std::nullopt : std::optional<MExpression>(*this)};
     // Each round removes one quotient term, so the loop ends within the number of terms.
     while (m_kind == Sum) {
         const int i = quotientAt(0);

@@ -31,8 +31,12 @@ void roundRealsToTheirText(MExpression& e)
 {
     if (e.kind() == MExpression::TermLeaf) {
         const MNumber& c = e.term().coefficientRef();
-        if (c.kind() == MNumber::Real && !c.isWideWhole()) {
-            MNumber printed(std::strtod(c.text().constData(), nullptr));
+        if (c.kind() == MNumber::Real && !c.isWideExact()) {
+            const double value = std::strtod(c.text().constData(), nullptr);
+            // Whole digits past 32 bits read back as the exact whole number they write.
+            MNumber printed = value == std::floor(value) && std::fabs(value) < 9007199254740992.0
+                ? MNumber::wholeNumber(qint64(value))
+                : MNumber(value);
             if (c.isImaginary())
                 printed.setImaginary();
             MTerm term(e.term());

@@ -525,6 +525,12 @@ TEST(LinearTextWriter, TermLeavesReadBack)
         {MExpression(MTerm(MNumber(-7, 2, true, false))), nullptr},
         {MExpression(MTerm(MNumber(2.16015312314e12), MVariableEntry('x', 3))), nullptr},
         {MExpression(MTerm(MNumber(-3.5e-9), x2)), nullptr},
+        // A fraction past 32 bits is written with its parts, bracketed as a quotient, or as its
+        // decimal where twelve digits hold it.
+        {MExpression(MTerm(MNumber(1) / MNumber::wholeNumber(300000000000000), x2)),
+            "(1/300000000000000)x^2"},
+        {MExpression(MTerm(MNumber(1) / MNumber::wholeNumber(100000000000000), x2)), "0.00000000000001x^2"},
+        {MExpression(MTerm(MNumber(-3) / MNumber::wholeNumber(10000000000))), "-0.0000000003"},
         {MExpression(2) ^ MExpression(MTerm('x', 2)), "2 ^ (x^2)"},
     };
     for (const Row& row : rows) {

@@ -107,6 +107,10 @@ TEST(LinearEquation, ExactCoefficientsAndRefusals)
         {"sqrt(2)", "1", "2", false, {7, 8, 9}},
         {"pi", "1", "2", false, {7, 8, 9}},
         {"3000000000", "1", "2", false, {7, 8, 9}},
+        // Exact values whose doubles lie within a hair of a whole number or of 0 are not those.
+        {"1000000000000001/1000000000000000", "1", "2", false, {7, 8, 9}},
+        {"1/100000000000000", "1", "2", false, {7, 8, 9}},
+        {"6000000000/3000000000", "4000000000/2000000000", "3", true, {2, 2, 3}},
     };
     for (const auto& r : rows) {
         MLinearEquation line(7, 8, 9, false);

@@ -287,8 +287,8 @@ TEST(MNumberTest, Arithmetic)
         {"INT_MIN / -1", divide, MNumber(INT_MIN), MNumber(-1), "real 2147483648"},
         {"1 / INT_MIN", divide, MNumber(1), MNumber(INT_MIN), "real -4.6566128730773926e-10"},
         {"1/INT_MAX / 2", divide, frac(1, INT_MAX), MNumber(2), "real 2.3283064376228985e-10"},
-        // Below the absolute tolerance a real is zero, like every other real of the program.
-        {"1/INT_MAX / INT_MAX", divide, frac(1, INT_MAX), MNumber(INT_MAX), "int 0"},
+        // Below the absolute tolerance, yet exact and no zero: a wide fraction.
+        {"1/INT_MAX / INT_MAX", divide, frac(1, INT_MAX), MNumber(INT_MAX), "real 2.1684043469904928e-19"},
     };
     for (const Case& c : cases) {
         MNumber out(frac(11, 13));
@@ -630,9 +630,11 @@ namespace {
 // show(), with a whole number the real kind holds exactly as "whole N".
 std::string exactShow(const MNumber& n)
 {
-    qint64 whole = 0;
+    qint64 whole = 0, den = 1;
     if (n.isWideWhole() && n.wholeValue(whole))
         return "whole " + std::to_string(whole) + (n.isImaginary() ? " i" : "");
+    if (n.wideFraction(whole, den))
+        return "ratio " + std::to_string(whole) + "/" + std::to_string(den) + (n.isImaginary() ? " i" : "");
     return show(n);
 }
 
@@ -673,12 +675,13 @@ TEST(MNumberTest, WholeNumbersUpTo64BitsStayExact)
             "frac 5859375/16777216"},
         {"wide * 1/3", mul, whole(9000000000), frac(1, 3), "whole 3000000000"},
         {"wide / i", divide, whole(3000000000), imag(1), "whole -3000000000 i"},
-        // Past 64 bits, or with parts a fraction cannot hold, the value is approximate.
+        // Parts a fraction cannot hold make a wide fraction, exact while it lives.
+        {"wide / 7", divide, whole(3000000000), MNumber(7), "ratio 3000000000/7"},
+        {"wide + 1/2", add, whole(3000000000), frac(1, 2), "ratio 6000000001/2"},
+        // Past 64 bits, or beside an approximate real, the value is approximate.
         {"INT64_MAX + 1", add, whole(kInt64Max), MNumber(1), "real 9.2233720368547758e+18"},
         {"2^62 * 2", mul, whole(kTwo62), MNumber(2), "real 9.2233720368547758e+18"},
         {"2^62 * -2", mul, whole(kTwo62), MNumber(-2), "real -9.2233720368547758e+18"},
-        {"wide / 7", divide, whole(3000000000), MNumber(7), "real 428571428.5714286"},
-        {"wide + 1/2", add, whole(3000000000), frac(1, 2), "real 3000000000.5"},
         {"wide + 0.25", add, whole(3000000000), MNumber(0.25), "real 3000000000.25"},
         {"wide * 0.5", mul, whole(3000000001), MNumber(0.5), "real 1500000000.5"},
         {"wide + 3i refused", add, whole(3000000000), imag(3), nullptr},
@@ -828,6 +831,109 @@ TEST(MNumberTest, LargeWholeValuesPrintTheSameAfterAReload)
     load(store(MNumber(-1e12)), back);
     EXPECT_FALSE(back.isWideWhole());
     EXPECT_STREQ(back.markup(MarkupFormat::Latex).constData(), "-1\\times10^{12}");
+}
+
+} // namespace test_mnumber
+
+namespace test_mnumber {
+
+// Fractions whose reduced parts leave 32 bits but fit 64 keep those parts: sums, products and
+// quotients of them stay exact, and such a number is never a whole number or 0, however near one
+// its double lies.
+TEST(MNumberTest, WideFractionsStayExactAndAreNeverWholeOrZero)
+{
+    const qint64 kTen14 = 100000000000000;
+    const MNumber tiny = MNumber(1) / whole(kTen14);
+    const qint64 kTwo60 = qint64(1) << 60;
+    struct Case
+    {
+        const char* name;
+        BinaryOp op;
+        MNumber a, b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1/INT_MAX + 1/(INT_MAX - 1)", add, frac(1, INT_MAX), frac(1, INT_MAX - 1),
+            "ratio 4294967293/4611686011984936962"},
+        {"1 / 10^14", divide, MNumber(1), whole(kTen14), "ratio 1/100000000000000"},
+        {"1/10^14 * 10^14 is 1 again", mul, tiny, whole(kTen14), "int 1"},
+        {"1/10^14 - 1/10^14", sub, tiny, tiny, "int 0"},
+        {"1/10^14 + 2", add, tiny, MNumber(2), "ratio 200000000000001/100000000000000"},
+        {"1/10^14 / 1/10^14 divides by no zero", divide, tiny, tiny, "int 1"},
+        {"(2^60 + 1)/3 * 3", mul, whole(kTwo60 + 1) / MNumber(3), MNumber(3), "whole 1152921504606846977"},
+        // Past 64 bits the parts are gone: an approximate real, though still not 0.
+        {"a fraction over INT_MAX^3", divide, frac(2, INT_MAX), whole(qint64(INT_MAX) * INT_MAX), nullptr},
+        {"-1/10^14 * i", mul, -tiny, imag(1), "ratio -1/100000000000000 i"},
+    };
+    for (const Case& c : cases) {
+        MNumber out(frac(11, 13));
+        EXPECT_TRUE(c.op(c.a, c.b, out)) << c.name;
+        if (!c.expected) {
+            EXPECT_EQ(out.kind(), MNumber::Real) << c.name;
+            EXPECT_FALSE(out.isWideExact()) << c.name;
+            EXPECT_GT(out.real(), 0.0) << c.name;
+            EXPECT_FALSE(out.isZero()) << c.name;
+            EXPECT_NE(out, MNumber(0)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(exactShow(out), c.expected) << c.name;
+    }
+
+    EXPECT_FALSE(tiny.isZero());
+    EXPECT_NE(tiny, MNumber(0));
+    EXPECT_TRUE(MNumber(0) < tiny);
+    EXPECT_FALSE(MNumber(0) >= tiny);
+    MNumber nearOne = (whole(kTen14 * 10 + 1)) / whole(kTen14 * 10);
+    nearOne.reduce();
+    EXPECT_EQ(nearOne.kind(), MNumber::Real);
+    EXPECT_NE(nearOne, MNumber(1));
+    EXPECT_TRUE(nearOne > MNumber(1));
+
+    // One double stands for both, the parts tell them apart.
+    const MNumber a = whole(kTwo60 + 1) / MNumber(3);
+    const MNumber b = whole(kTwo60 + 4) / MNumber(3);
+    EXPECT_EQ(a.value(), b.value());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a < b);
+    EXPECT_FALSE(a >= b);
+
+    // Written with its parts, never as twelve digits of its double; a decimal of twelve digits or
+    // fewer is written exactly by them.
+    const MNumber third = MNumber(1) / whole(3 * kTen14);
+    EXPECT_FALSE(third.isWideDecimal());
+    EXPECT_STREQ(third.text().constData(), "1/300000000000000");
+    EXPECT_STREQ((-third).text().constData(), "-1/300000000000000");
+    EXPECT_STREQ(third.markup(MarkupFormat::Latex).constData(), "\\frac1{300000000000000}");
+    EXPECT_STREQ((-third).markup(MarkupFormat::AsciiMath).constData(), "-1/300000000000000");
+    EXPECT_TRUE(tiny.isWideDecimal());
+    EXPECT_STREQ(tiny.text().constData(), "1e-14");
+    EXPECT_STREQ((-tiny).markup(MarkupFormat::Latex).constData(), "-1\\times10^{-14}");
+    const MNumber longDecimal = whole(1234567890123) / whole(kTen14);
+    EXPECT_FALSE(longDecimal.isWideDecimal());
+    EXPECT_STREQ(longDecimal.text().constData(), "1234567890123/100000000000000");
+
+    // The ratio of two wide numbers cancels exactly: 1 to 10^14 is no 0 to 1.
+    MNumber one(1), big = whole(kTen14);
+    toIntegerRatio(one, big);
+    EXPECT_EQ(exactShow(one), "int 1");
+    EXPECT_EQ(exactShow(big), "whole 100000000000000");
+    MNumber two(2), twice = whole(2 * kTen14);
+    toIntegerRatio(two, twice);
+    EXPECT_EQ(exactShow(two), "int 1");
+    EXPECT_EQ(exactShow(twice), "whole 100000000000000");
+    // A ratio past 64 bits has no exact form: both stay.
+    MNumber x = whole(kTen14 * 3), y = tiny;
+    toIntegerRatio(x, y);
+    EXPECT_EQ(exactShow(x), "whole 300000000000000");
+    EXPECT_EQ(exactShow(y), "ratio 1/100000000000000");
+
+    // The record keeps the layout of a real: the double, read back as the real it is, not as 0.
+    MNumber back(imag(77));
+    load(store(tiny), back);
+    EXPECT_EQ(testsupport::toHex(store(tiny)),
+        testsupport::toHex(testsupport::fromHex("E9030000 02000000 00000000 9B2BA1869B84063D")));
+    EXPECT_EQ(back.kind(), MNumber::Real);
+    EXPECT_EQ(back.real(), 1e-14);
 }
 
 } // namespace test_mnumber
