@@ -12,6 +12,7 @@
 #include "framework/network/mproxysetup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
@@ -30,6 +31,37 @@ bool displayAvailable()
     return true;
 #endif
 }
+
+// KELBOR_QUIT_AFTER_FIRST_PAINT: says "first paint" on stderr once the main window's first paint
+// has reached the screen, then closes the window; the start-up benchmark times a run by it.
+class FirstPaintWatch : public QObject
+{
+public:
+    explicit FirstPaintWatch(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            // The children paint, and the backing store is flushed, within the same event.
+            QTimer::singleShot(0, m_window, [window = m_window] {
+                std::fputs("first paint\n", stderr);
+                std::fflush(stderr);
+                window->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
 
 } // namespace
 
@@ -105,6 +137,10 @@ int main(int argc, char** argv)
                 MUserPrompts prompts;
                 state.reportPreferencesChanges(&window, prompts);
             });
+        if (qEnvironmentVariableIsSet("KELBOR_QUIT_AFTER_FIRST_PAINT")) {
+            window.document()->setModified(false);
+            new FirstPaintWatch(&window);
+        }
         bool pictureFailed = false;
         if (!screenshot.isEmpty()) {
             QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {
