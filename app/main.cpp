@@ -87,13 +87,7 @@ int main(int argc, char** argv)
     state.startServices();
     state.logBanner();
 
-    // One manager for all network traffic, deleted with the application object.
-    auto* network = new QNetworkAccessManager(&app);
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
-    proxysetup::install(network, credentials.get());
-    webhosts::setNetworkManager(network);
-    state.logSslSupport();
-    state.encodeBlankPng();
 
     // The assessment service's sign-in comes back from the desktop credential store; after the
     // log has moved, so a token that cannot be read is reported in the run's own log.
@@ -104,7 +98,6 @@ int main(int argc, char** argv)
     info.productCode = QString::fromLatin1(state.identity().productCode().constData());
     info.version = state.identity().version;
     service.setClientInfo(info);
-    service.setNetworkAccessManager(network);
     MDividoInterface::install(&service);
 
     int result = 0;
@@ -125,7 +118,16 @@ int main(int argc, char** argv)
         // The credential store may take seconds to answer, or not answer at all: the proxy that
         // needs its password and the stored sign-in are asked for once the window shows, and come
         // when the store answers; the start-up checks' network traffic waits for the proxy.
-        window.setStartupServices([&service](std::function<void()> ready) {
+        // The network manager (whose making loads the bearer plug-ins), the SSL library and the
+        // image plug-ins come after the first paint too: nothing before it needs them.
+        window.setStartupServices([&app, &state, &service, &credentials](std::function<void()> ready) {
+            // One manager for all network traffic, deleted with the application object.
+            auto* network = new QNetworkAccessManager(&app);
+            proxysetup::install(network, credentials.get());
+            webhosts::setNetworkManager(network);
+            service.setNetworkAccessManager(network);
+            state.logSslSupport();
+            state.encodeBlankPng();
             service.start();
             proxysetup::applyInstalledProxyLater(std::move(ready));
         });
