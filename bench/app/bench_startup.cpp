@@ -2,7 +2,9 @@
 // window (goal: 100 ms in the worst of 10 on one core).  Runs the real program, built next to this
 // benchmark, on the display it is given; under a virtual X server and pinned to one core:
 //   xvfb-run -a taskset -c 3 build-rel/bench/bench_app_startup
-// Each repetition is one start; "max" is the worst of them.  KELBOR_PROGRAM names another binary.
+// Each repetition is one start; "max" is the worst of them.  processor_ms is the processor time the
+// program itself used by then (all its threads), steadier than the time on a busy machine.  KELBOR_PROGRAM
+// names another binary.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,12 +32,18 @@ QString programPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/duveri-raz-iduzedo"));
 }
 
-// One start, in seconds to the program's "first paint" line; negative when it never came.
-double timeOneStart(const QString& program, const QTemporaryDir& home)
+struct Start
 {
+    double seconds = -1; // to the program's "first paint" line; negative when it never came
+    double processorMs = 0; // what the program says it used by then, all threads
+};
+
+Start timeOneStart(const QString& program, const QTemporaryDir& home)
+{
+    Start start;
     int out[2];
     if (pipe(out) != 0)
-        return -1;
+        return start;
     const QByteArray path = program.toLocal8Bit();
     const QByteArray config = QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit();
     const QByteArray data = QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit();
@@ -55,7 +63,7 @@ double timeOneStart(const QString& program, const QTemporaryDir& home)
     close(out[1]);
     if (child < 0) {
         close(out[0]);
-        return -1;
+        return start;
     }
     std::string said;
     double seconds = -1;
@@ -65,8 +73,10 @@ double timeOneStart(const QString& program, const QTemporaryDir& home)
         if (n <= 0)
             break;
         said.append(buffer, size_t(n));
-        if (said.find("first paint\n") != std::string::npos) {
+        const size_t at = said.find("first paint, ");
+        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            start.processorMs = std::atof(said.c_str() + at + 13);
             break;
         }
     }
@@ -75,9 +85,9 @@ double timeOneStart(const QString& program, const QTemporaryDir& home)
     close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return seconds;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        start.seconds = seconds;
+    return start;
 }
 
 void BM_StartToFirstPaint(benchmark::State& state)
@@ -90,18 +100,19 @@ void BM_StartToFirstPaint(benchmark::State& state)
     static QTemporaryDir home;
     // The first start of a fresh profile shows maximised and writes the settings; the teacher's
     // every later start is what is timed.
-    static const bool warmed = timeOneStart(program, home) >= 0;
+    static const bool warmed = timeOneStart(program, home).seconds >= 0;
     if (!warmed) {
         state.SkipWithError("the program did not start to its first paint");
         return;
     }
     for (auto _ : state) {
-        const double seconds = timeOneStart(program, home);
-        if (seconds < 0) {
+        const Start start = timeOneStart(program, home);
+        if (start.seconds < 0) {
             state.SkipWithError("the program did not start to its first paint");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(start.seconds);
+        state.counters["processor_ms"] = start.processorMs;
     }
 }
 BENCHMARK(BM_StartToFirstPaint)
