@@ -1,5 +1,5 @@
 // Entry routine: identity, services, the one document and the main window; the credential store,
-// and an assignment named on the command line, come once the window is shown.
+// the network, and an assignment named on the command line, come once the window has painted.
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
