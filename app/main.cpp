@@ -1,5 +1,5 @@
 // Entry routine: identity, services, the one document and the main window; the credential store,
-// and an assignment named on the command line, come once the window is shown.
+// the network, and an assignment named on the command line, come once the window has painted.
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
@@ -12,10 +12,12 @@
 #include "framework/network/mproxysetup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -30,6 +32,43 @@ bool displayAvailable()
     return true;
 #endif
 }
+
+// KELBOR_QUIT_AFTER_FIRST_PAINT: says "first paint" (and the processor time used) on stderr once the main
+// window's first paint has reached the screen, then closes the window; the start-up benchmark times a run by
+// it.
+class FirstPaintWatch : public QObject
+{
+public:
+    explicit FirstPaintWatch(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        // On the application, so it hears the paint before the window's own filters queue their work.
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            // The children paint, and the backing store is flushed, within the same event.
+            QTimer::singleShot(0, m_window, [window = m_window] {
+                // The processor time of all threads so far, which other load on the machine leaves be.
+                timespec used {};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+                std::fprintf(stderr, "first paint, %.1f ms processor time\n",
+                    double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6);
+                std::fflush(stderr);
+                window->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
 
 } // namespace
 
@@ -55,13 +94,7 @@ int main(int argc, char** argv)
     state.startServices();
     state.logBanner();
 
-    // One manager for all network traffic, deleted with the application object.
-    auto* network = new QNetworkAccessManager(&app);
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
-    proxysetup::install(network, credentials.get());
-    webhosts::setNetworkManager(network);
-    state.logSslSupport();
-    state.encodeBlankPng();
 
     // The assessment service's sign-in comes back from the desktop credential store; after the
     // log has moved, so a token that cannot be read is reported in the run's own log.
@@ -72,7 +105,6 @@ int main(int argc, char** argv)
     info.productCode = QString::fromLatin1(state.identity().productCode().constData());
     info.version = state.identity().version;
     service.setClientInfo(info);
-    service.setNetworkAccessManager(network);
     MDividoInterface::install(&service);
 
     int result = 0;
@@ -93,7 +125,16 @@ int main(int argc, char** argv)
         // The credential store may take seconds to answer, or not answer at all: the proxy that
         // needs its password and the stored sign-in are asked for once the window shows, and come
         // when the store answers; the start-up checks' network traffic waits for the proxy.
-        window.setStartupServices([&service](std::function<void()> ready) {
+        // The network manager (whose making loads the bearer plug-ins), the SSL library and the
+        // image plug-ins come after the first paint too: nothing before it needs them.
+        window.setStartupServices([&app, &state, &service, &credentials](std::function<void()> ready) {
+            // One manager for all network traffic, deleted with the application object.
+            auto* network = new QNetworkAccessManager(&app);
+            proxysetup::install(network, credentials.get());
+            webhosts::setNetworkManager(network);
+            service.setNetworkAccessManager(network);
+            state.logSslSupport();
+            state.encodeBlankPng();
             service.start();
             proxysetup::applyInstalledProxyLater(std::move(ready));
         });
@@ -105,6 +146,10 @@ int main(int argc, char** argv)
                 MUserPrompts prompts;
                 state.reportPreferencesChanges(&window, prompts);
             });
+        if (qEnvironmentVariableIsSet("KELBOR_QUIT_AFTER_FIRST_PAINT")) {
+            window.document()->setModified(false);
+            new FirstPaintWatch(&window);
+        }
         bool pictureFailed = false;
         if (!screenshot.isEmpty()) {
             QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {

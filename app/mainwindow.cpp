@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileOpenEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -576,6 +577,53 @@ void MainWindow::onZoomComboChanged(int index)
 
 // ---- Settings, start-up and closing ----
 
+namespace {
+
+// Runs its work once, in the turn after the window's first paint (its children and the flush to the
+// screen are part of that same paint); a window that is not painted (shown minimised) gets it after a
+// short while all the same.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window)
+        , m_window(window)
+        , m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kUnpaintedMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kUnpaintedMs = 500;
+
+    void run()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        work();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_work;
+};
+
+} // namespace
+
 void MainWindow::applicationStartup()
 {
     // First run: no remembered geometry, so the whole screen.
@@ -592,10 +640,11 @@ void MainWindow::applicationStartup()
         rest();
         return;
     }
-    // Queued behind the show's own paint: the teacher sees the window while the services answer.
+    // Behind the show's own paint (on a windowing system that paints when the window is exposed, a
+    // queued call alone comes first): the teacher sees the window while the services answer.
     // The assignment needs none of their answers and opens meanwhile; the checks need the proxy,
     // and start once both are done, so their notices never come up inside the opening.
-    QTimer::singleShot(0, this, [this] {
+    new AfterFirstPaint(this, [this] {
         const StartupServices services = std::move(m_startupServices);
         m_startupServices = nullptr;
         QPointer<MainWindow> self(this);

@@ -161,7 +161,8 @@ QNetworkRequest MDividoInterface::makeRequest(int endpoint) const
     if (m_port > 0)
         url.setPort(m_port);
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_ssl);
+    const QSslConfiguration base = m_ssl ? *m_ssl : QSslConfiguration::defaultConfiguration();
+    request.setSslConfiguration(base);
     // Redirects would carry the bearer token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader(
@@ -169,7 +170,7 @@ QNetworkRequest MDividoInterface::makeRequest(int endpoint) const
     // The token goes only to the host that issued it, and only over a connection whose
     // certificate is checked.
     if (endpoint != SignIn && !m_token.isEmpty() && m_tokenHost == serviceAuthority()) {
-        QSslConfiguration ssl = m_ssl;
+        QSslConfiguration ssl = base;
         if (ssl.peerVerifyMode() == QSslSocket::VerifyNone || ssl.peerVerifyMode() == QSslSocket::QueryPeer)
             ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
         request.setSslConfiguration(ssl);

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 class MCredentialStore;
 class MDividoImage;
 class QNetworkReply;
@@ -225,7 +227,9 @@ private:
     QString m_lastFailure;
     SignInFailure m_signInFailure = NoSignInFailure;
     QString m_signInFailureReason;
-    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
+    // Unset means the system's, asked for only by the first request: reading it starts the SSL
+    // library and the system's trust store, which the program's start has no use for.
+    std::optional<QSslConfiguration> m_ssl;
     int m_timeoutMs = defaultTimeoutMs;
     MDividoClock m_clock;
     bool m_started = false;

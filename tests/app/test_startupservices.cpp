@@ -9,10 +9,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QExposeEvent>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -224,6 +228,79 @@ TEST_F(StartupServicesTest, AClosedWindowIgnoresAProxyThatComesAfterIt)
     // The proxy is still applied to the manager; the window's checks do not run.
     proxyStore.answer(QString());
     EXPECT_EQ(network.proxy().type(), QNetworkProxy::HttpProxy);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Holds back the window system's first expose of a window, as a display server answers a map a
+// while later; the window paints when it is delivered.
+class ExposeHolder : public QObject
+{
+public:
+    explicit ExposeHolder(QWindow* window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    void deliver()
+    {
+        m_window->removeEventFilter(this);
+        QExposeEvent expose(m_region);
+        QCoreApplication::sendEvent(m_window, &expose);
+    }
+    bool held() const { return !m_region.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || held())
+            return false;
+        m_region = static_cast<QExposeEvent*>(event)->region();
+        return !m_region.isEmpty();
+    }
+
+private:
+    QWindow* m_window;
+    QRegion m_region;
+};
+
+TEST_F(ShellTest, TheStartupServicesWaitForTheWindowsFirstPaint)
+{
+    window->createWinId();
+    ExposeHolder holder(window->windowHandle());
+    PaintCounter counter(window.get());
+    int calls = 0;
+    int paintsBefore = -1;
+    window->setStartupServices([&](std::function<void()> ready) {
+        ++calls;
+        paintsBefore = counter.paints;
+        ready();
+    });
+    QTimer::singleShot(0, window.get(), &MainWindow::applicationStartup);
+    turnEvents();
+    ASSERT_TRUE(holder.held());
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(calls, 0);
+
+    holder.deliver();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
+    EXPECT_GT(paintsBefore, 0);
+    turnEvents();
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace
