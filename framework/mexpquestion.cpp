@@ -826,19 +826,63 @@ struct MExpQuestion::Box
     int stackedY[5] = {0, 0, 0, 0, 0};
     MIntPoint size;
 
-    bool madeFor(const MExpQuestion& q, bool number, bool grid, int deviceDpi) const
+    // The label's measure, the only way the number reaches the parts' places.
+    MBoxSize label;
+
+    // Everything but the numbering, which measures only through the widths of its labels.
+    bool madeAlike(const MExpQuestion& q, bool number, bool grid, int deviceDpi) const
     {
-        return revision == q.contentRevision() && numbering == q.numbering() && printNumber == number
-            && gridChoices == grid && exporting == (q.m_exporting != 0) && dpi == deviceDpi
-            && areaWidth == choiceAreaWidth() && printableWidth == currentPageContext().printableSize().x
-            && font == baseFont();
+        return revision == q.contentRevision() && printNumber == number && gridChoices == grid
+            && exporting == (q.m_exporting != 0) && dpi == deviceDpi && areaWidth == choiceAreaWidth()
+            && printableWidth == currentPageContext().printableSize().x && font == baseFont();
     }
 };
+
+QString MExpQuestion::numberLabel(bool printNumber) const
+{
+    QString label;
+    if (printNumber && isNumbered())
+        label = QString::asprintf("%i)  ", number());
+    if (instructionShown())
+        label += QString::fromUtf8(instruction().constData());
+    return label;
+}
+
+bool MExpQuestion::renumberedAlike(QPainter* painter, Box& box) const
+{
+    const Numbering now = numbering();
+    if (box.numbering == now)
+        return true;
+    if (answerFormat() == MultipleChoice && !m_exporting) {
+        // The choices are arranged by their boxes, each label's among them.
+        for (int i = 0; i < choicesShown(); ++i) {
+            if (box.numbering.letters[i] == now.letters[i])
+                continue;
+            MIntPoint probe(0, 0);
+            const MBoxSize was = textBox(painter, choiceLabel(box.numbering.letters[i]), probe, true);
+            const MBoxSize is = textBox(painter, choiceLabel(now.letters[i]), probe, true);
+            if (was.width() != is.width() || was.height() != is.height() || was.depth() != is.depth())
+                return false;
+        }
+    }
+    QString label = numberLabel(box.printNumber);
+    if (label != box.numberLabel) {
+        MIntPoint probe(0, 0);
+        const MBoxSize is = textBox(painter, label, probe, true);
+        if (is.width() != box.label.width() || is.height() != box.label.height()
+            || is.depth() != box.label.depth())
+            return false;
+        box.numberLabel = std::move(label);
+    }
+    box.numbering = now;
+    return true;
+}
 
 const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool printNumber, bool gridChoices)
 {
     const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
-    if (m_box && m_box->madeFor(*this, printNumber, gridChoices, dpi))
+    // A new number as wide as the old one moves nothing: the box is kept with the new label.
+    if (m_box && m_box->madeAlike(*this, printNumber, gridChoices, dpi) && renumberedAlike(painter, *m_box))
         return *m_box;
     auto box = std::make_unique<Box>();
     box->revision = contentRevision();
@@ -857,13 +901,11 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     const int a = mathAxisHeight(baseFont());
     const int format = answerFormat();
 
-    if (printNumber && isNumbered())
-        box->numberLabel = QString::asprintf("%i)  ", number());
-    if (instructionShown())
-        box->numberLabel += QString::fromUtf8(instruction().constData());
+    box->numberLabel = numberLabel(printNumber);
 
     MIntPoint probe(0, 0);
     const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
+    box->label = labelBox;
     const MBoxSize natural = labelBox.beside(m_problem.draw(painter, probe, 1));
     box->firstScale = fitScale(0, natural.width(), pageWidth);
     const MBoxSize first = scaledBox(natural, box->firstScale);

@@ -132,6 +132,10 @@ private:
     struct Box;
     // The parts' places, from the box kept for what they are measured for, or measured now.
     const Box& measuredBox(QPainter* painter, bool printNumber, bool gridChoices);
+    // What the first line begins with: the number and the instruction, as shown.
+    QString numberLabel(bool printNumber) const;
+    // The box measured for other numbers would measure the same for these (then it takes them).
+    bool renumberedAlike(QPainter* painter, Box& box) const;
     void paintBox(QPainter* painter, const Box& box, MIntPoint origin) const;
     void drawChoice(QPainter* painter, int index, int x, int y) const;
     void drawStar(QPainter* painter, int rightX, int y) const;
