@@ -329,6 +329,7 @@ int MExpQuestion::setChoiceCount(int n)
 void MExpQuestion::invalidateLayout()
 {
     m_box.reset();
+    m_partSizes.reset();
     m_problem.invalidateLayout(true);
     for (MMathList& c : m_choices)
         c.invalidateLayout(true);
@@ -667,11 +668,71 @@ MMathList MExpQuestion::shownAnswer() const
     return answer;
 }
 
+// Kept for the content, device, font and page they were measured for.
+struct MExpQuestion::PartSizes
+{
+    quint64 revision = 0;
+    int dpi = 0;
+    int areaWidth = 0;
+    int printableWidth = 0;
+    QFont font;
+    bool problemKnown = false;
+    MBoxSize problem;
+    bool choiceKnown[5] = {false, false, false, false, false};
+    MBoxSize choice[5];
+
+    bool madeFor(const MExpQuestion& q, int deviceDpi) const
+    {
+        return revision == q.contentRevision() && dpi == deviceDpi && areaWidth == choiceAreaWidth()
+            && printableWidth == currentPageContext().printableSize().x && font == baseFont();
+    }
+};
+
+MExpQuestion::PartSizes& MExpQuestion::partSizes(QPainter* painter) const
+{
+    const int dpi = painter && painter->device() ? painter->device()->logicalDpiY() : 0;
+    if (!m_partSizes || !m_partSizes->madeFor(*this, dpi)) {
+        m_partSizes = std::make_unique<PartSizes>();
+        m_partSizes->revision = contentRevision();
+        m_partSizes->dpi = dpi;
+        m_partSizes->areaWidth = choiceAreaWidth();
+        m_partSizes->printableWidth = currentPageContext().printableSize().x;
+        m_partSizes->font = baseFont();
+    }
+    return *m_partSizes;
+}
+
+MBoxSize MExpQuestion::problemSize(QPainter* painter) const
+{
+    PartSizes& sizes = partSizes(painter);
+    if (!sizes.problemKnown) {
+        MIntPoint probe(0, 0);
+        sizes.problem = m_problem.draw(painter, probe, 1);
+        sizes.problemKnown = true;
+    }
+    return sizes.problem;
+}
+
+MBoxSize MExpQuestion::choiceSize(QPainter* painter, int index) const
+{
+    if (index < 0 || index >= 5) {
+        MIntPoint probe(0, 0);
+        return shownChoice(index).draw(painter, probe, 1);
+    }
+    PartSizes& sizes = partSizes(painter);
+    if (!sizes.choiceKnown[index]) {
+        MIntPoint probe(0, 0);
+        sizes.choice[index] = shownChoice(index).draw(painter, probe, 1);
+        sizes.choiceKnown[index] = true;
+    }
+    return sizes.choice[index];
+}
+
 MBoxSize MExpQuestion::choiceBox(QPainter* painter, int index) const
 {
     MIntPoint pos(0, 0);
     const MBoxSize label = textBox(painter, choiceLabel(choiceLetter(index)), pos, true);
-    return label.beside(shownChoice(index).draw(painter, pos, 1));
+    return label.beside(choiceSize(painter, index));
 }
 
 MChoiceArrangement MExpQuestion::layoutChoicesInRow(
@@ -906,7 +967,7 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     MIntPoint probe(0, 0);
     const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
     box->label = labelBox;
-    const MBoxSize natural = labelBox.beside(m_problem.draw(painter, probe, 1));
+    const MBoxSize natural = labelBox.beside(problemSize(painter));
     box->firstScale = fitScale(0, natural.width(), pageWidth);
     const MBoxSize first = scaledBox(natural, box->firstScale);
     box->first = first;

@@ -160,6 +160,13 @@ private:
     quint8 m_exporting = 0;
     // Never copied: a copy measures for itself.
     std::unique_ptr<Box> m_box;
+    // The problem's and each choice's own measure, without the labels that renumbering changes:
+    // a box measured again for new labels takes them from here.  Never copied either.
+    struct PartSizes;
+    mutable std::unique_ptr<PartSizes> m_partSizes;
+    PartSizes& partSizes(QPainter* painter) const;
+    MBoxSize problemSize(QPainter* painter) const;
+    MBoxSize choiceSize(QPainter* painter, int index) const;
 };
 
 // "None of these" as a one-item list.
