@@ -752,14 +752,28 @@ bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndo
         touchLayoutFrom(first);
         while (m_sets.count() > first)
             m_sets.takeLast();
+        // The questions of the sets that go, by revision: one the state's record was made with is
+        // still that record's question, measured already, and takes the decoded copy's place.
+        CObList aside;
         for (int i = 0; i < count; ++i) {
             if (reused[size_t(i)])
                 continue;
             MGenerator* gone = live[size_t(i)];
             for (auto it = m_directionsCache.begin(); it != m_directionsCache.end();)
                 it = it->first.first == gone ? m_directionsCache.erase(it) : std::next(it);
+            gone->moveQuestionsTo(aside);
             delete gone;
         }
+        std::vector<MQuestion*> spare;
+        spare.reserve(size_t(aside.count()));
+        std::unordered_map<quint64, size_t> kept;
+        kept.reserve(size_t(aside.count()));
+        for (ListPosition pos = aside.headPosition(); pos;) {
+            auto* q = static_cast<MQuestion*>(aside.nextValue(pos));
+            kept.emplace(q->contentRevision(), spare.size());
+            spare.push_back(q);
+        }
+        aside.removeAll();
         CObList restored;
         size_t next = 0;
         ListPosition pos = m_sets.headPosition();
@@ -781,6 +795,20 @@ bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndo
                     }
                 }
                 set = static_cast<MGenerator*>(object);
+                std::vector<quint64>& made = madeRevisions[next];
+                if (entry.revisions && entry.revisions->size() == size_t(set->questionCount())
+                    && made.size() == entry.revisions->size()) {
+                    for (int q = 0; q < set->questionCount(); ++q) {
+                        const quint64 revision = (*entry.revisions)[size_t(q)];
+                        const auto found = kept.find(revision);
+                        if (found == kept.end()
+                            || !set->replaceQuestion(set->questionAt(q), spare[found->second]))
+                            continue;
+                        spare[found->second] = nullptr;
+                        kept.erase(found);
+                        made[size_t(q)] = revision;
+                    }
+                }
                 set->setAnswersRevealed(shown);
                 m_sets.append(set);
                 restored.append(set);
@@ -796,6 +824,8 @@ bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndo
             else
                 all.push_back(revisionsOfSet(*set));
         }
+        for (MQuestion* q : spare)
+            delete q;
         boundTexts(m_heading, restored);
         restored.removeAll();
         setModified(true);

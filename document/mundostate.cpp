@@ -199,12 +199,13 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
         entry.startNumber = set->startNumber();
         Kept key;
         try {
-            key.revisions = revisionsOf(*set);
+            std::vector<quint64> revisions = revisionsOf(*set);
             QByteArray own = set->bytesWithoutQuestions();
             const auto old = m_kept.find(set);
             const bool same = old != m_kept.end() && old->second.record->kind == set->runtimeClass()
-                && old->second.revisions == key.revisions && old->second.record->own == own;
+                && *old->second.revisions == revisions && old->second.record->own == own;
             if (same) {
+                key.revisions = old->second.revisions;
                 key.record = old->second.record;
 #ifndef NDEBUG
                 // A change that does not move its question's revision would be lost by undo.
@@ -214,6 +215,7 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
                     qFatal("A question set changed without a change of its questions' revisions");
 #endif
             } else {
+                key.revisions = std::make_shared<const std::vector<quint64>>(std::move(revisions));
                 auto record = std::make_shared<MUndoState::Record>();
                 record->compressed
                     = MAssignmentContainer::compress(storeWithoutNumbering(*set), kRecordLevel);
@@ -233,6 +235,7 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
         }
         entry.record = key.record;
         entry.numbering = key.numbering;
+        entry.revisions = key.revisions;
         state->m_sets.push_back(entry);
         if (key.record)
             kept.emplace(set, std::move(key));
@@ -256,7 +259,7 @@ void MUndoStateMaker::adopt(const MDocumentCore& document, const std::shared_ptr
         if (!entry.record)
             continue;
         Kept key;
-        key.revisions = revisions[i];
+        key.revisions = std::make_shared<const std::vector<quint64>>(revisions[i]);
         key.record = entry.record;
         key.numbering = entry.numbering;
         m_kept.emplace(set, std::move(key));
@@ -267,7 +270,7 @@ bool MUndoStateMaker::holds(MGenerator& set, const std::shared_ptr<const MUndoSt
 {
     const auto kept = m_kept.find(&set);
     if (!record || kept == m_kept.end() || kept->second.record != record || record->kind != set.runtimeClass()
-        || kept->second.revisions != revisionsOf(set))
+        || *kept->second.revisions != revisionsOf(set))
         return false;
     try {
         return record->own == set.bytesWithoutQuestions();

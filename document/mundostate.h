@@ -51,6 +51,9 @@ private:
         std::shared_ptr<const Record> record;
         qint32 startNumber = 0;
         std::shared_ptr<const std::vector<MQuestion::Numbering>> numbering;
+        // The revisions of the set's questions when the record was made: a question that still has
+        // one is that record's question, and a restore can keep it instead of decoding it again.
+        std::shared_ptr<const std::vector<quint64>> revisions;
     };
 
     // The sets as the records hold them, appended to out (owned by the caller), with their
@@ -86,7 +89,7 @@ public:
 private:
     struct Kept
     {
-        std::vector<quint64> revisions;
+        std::shared_ptr<const std::vector<quint64>> revisions;
         std::shared_ptr<const MUndoState::Record> record;
         std::shared_ptr<const std::vector<MQuestion::Numbering>> numbering;
     };

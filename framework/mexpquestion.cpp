@@ -331,6 +331,7 @@ int MExpQuestion::setChoiceCount(int n)
 void MExpQuestion::invalidateLayout()
 {
     m_box.reset();
+    m_partSizes.reset();
     m_problem.invalidateLayout(true);
     for (MMathList& c : m_choices)
         c.invalidateLayout(true);
@@ -669,11 +670,71 @@ MMathList MExpQuestion::shownAnswer() const
     return answer;
 }
 
+// Kept for the content, device, font and page they were measured for.
+struct MExpQuestion::PartSizes
+{
+    quint64 revision = 0;
+    int dpi = 0;
+    int areaWidth = 0;
+    int printableWidth = 0;
+    QFont font;
+    bool problemKnown = false;
+    MBoxSize problem;
+    bool choiceKnown[5] = {false, false, false, false, false};
+    MBoxSize choice[5];
+
+    bool madeFor(const MExpQuestion& q, int deviceDpi) const
+    {
+        return revision == q.contentRevision() && dpi == deviceDpi && areaWidth == choiceAreaWidth()
+            && printableWidth == currentPageContext().printableSize().x && font == baseFont();
+    }
+};
+
+MExpQuestion::PartSizes& MExpQuestion::partSizes(QPainter* painter) const
+{
+    const int dpi = painter && painter->device() ? painter->device()->logicalDpiY() : 0;
+    if (!m_partSizes || !m_partSizes->madeFor(*this, dpi)) {
+        m_partSizes = std::make_unique<PartSizes>();
+        m_partSizes->revision = contentRevision();
+        m_partSizes->dpi = dpi;
+        m_partSizes->areaWidth = choiceAreaWidth();
+        m_partSizes->printableWidth = currentPageContext().printableSize().x;
+        m_partSizes->font = baseFont();
+    }
+    return *m_partSizes;
+}
+
+MBoxSize MExpQuestion::problemSize(QPainter* painter) const
+{
+    PartSizes& sizes = partSizes(painter);
+    if (!sizes.problemKnown) {
+        MIntPoint probe(0, 0);
+        sizes.problem = m_problem.draw(painter, probe, 1);
+        sizes.problemKnown = true;
+    }
+    return sizes.problem;
+}
+
+MBoxSize MExpQuestion::choiceSize(QPainter* painter, int index) const
+{
+    if (index < 0 || index >= 5) {
+        MIntPoint probe(0, 0);
+        return shownChoice(index).draw(painter, probe, 1);
+    }
+    PartSizes& sizes = partSizes(painter);
+    if (!sizes.choiceKnown[index]) {
+        MIntPoint probe(0, 0);
+        sizes.choice[index] = shownChoice(index).draw(painter, probe, 1);
+        sizes.choiceKnown[index] = true;
+    }
+    return sizes.choice[index];
+}
+
 MBoxSize MExpQuestion::choiceBox(QPainter* painter, int index) const
 {
     MIntPoint pos(0, 0);
     const MBoxSize label = textBox(painter, choiceLabel(choiceLetter(index)), pos, true);
-    return label.beside(shownChoice(index).draw(painter, pos, 1));
+    return label.beside(choiceSize(painter, index));
 }
 
 MChoiceArrangement MExpQuestion::layoutChoicesInRow(
@@ -828,19 +889,63 @@ struct MExpQuestion::Box
     int stackedY[5] = {0, 0, 0, 0, 0};
     MIntPoint size;
 
-    bool madeFor(const MExpQuestion& q, bool number, bool grid, int deviceDpi) const
+    // The label's measure, the only way the number reaches the parts' places.
+    MBoxSize label;
+
+    // Everything but the numbering, which measures only through the widths of its labels.
+    bool madeAlike(const MExpQuestion& q, bool number, bool grid, int deviceDpi) const
     {
-        return revision == q.contentRevision() && numbering == q.numbering() && printNumber == number
-            && gridChoices == grid && exporting == (q.m_exporting != 0) && dpi == deviceDpi
-            && areaWidth == choiceAreaWidth() && printableWidth == currentPageContext().printableSize().x
-            && font == baseFont();
+        return revision == q.contentRevision() && printNumber == number && gridChoices == grid
+            && exporting == (q.m_exporting != 0) && dpi == deviceDpi && areaWidth == choiceAreaWidth()
+            && printableWidth == currentPageContext().printableSize().x && font == baseFont();
     }
 };
+
+QString MExpQuestion::numberLabel(bool printNumber) const
+{
+    QString label;
+    if (printNumber && isNumbered())
+        label = QString::asprintf("%i)  ", number());
+    if (instructionShown())
+        label += QString::fromUtf8(instruction().constData());
+    return label;
+}
+
+bool MExpQuestion::renumberedAlike(QPainter* painter, Box& box) const
+{
+    const Numbering now = numbering();
+    if (box.numbering == now)
+        return true;
+    if (answerFormat() == MultipleChoice && !m_exporting) {
+        // The choices are arranged by their boxes, each label's among them.
+        for (int i = 0; i < choicesShown(); ++i) {
+            if (box.numbering.letters[i] == now.letters[i])
+                continue;
+            MIntPoint probe(0, 0);
+            const MBoxSize was = textBox(painter, choiceLabel(box.numbering.letters[i]), probe, true);
+            const MBoxSize is = textBox(painter, choiceLabel(now.letters[i]), probe, true);
+            if (was.width() != is.width() || was.height() != is.height() || was.depth() != is.depth())
+                return false;
+        }
+    }
+    QString label = numberLabel(box.printNumber);
+    if (label != box.numberLabel) {
+        MIntPoint probe(0, 0);
+        const MBoxSize is = textBox(painter, label, probe, true);
+        if (is.width() != box.label.width() || is.height() != box.label.height()
+            || is.depth() != box.label.depth())
+            return false;
+        box.numberLabel = std::move(label);
+    }
+    box.numbering = now;
+    return true;
+}
 
 const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool printNumber, bool gridChoices)
 {
     const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
-    if (m_box && m_box->madeFor(*this, printNumber, gridChoices, dpi))
+    // A new number as wide as the old one moves nothing: the box is kept with the new label.
+    if (m_box && m_box->madeAlike(*this, printNumber, gridChoices, dpi) && renumberedAlike(painter, *m_box))
         return *m_box;
     auto box = std::make_unique<Box>();
     box->revision = contentRevision();
@@ -859,14 +964,12 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     const int a = mathAxisHeight(baseFont());
     const int format = answerFormat();
 
-    if (printNumber && isNumbered())
-        box->numberLabel = QString::asprintf("%i)  ", number());
-    if (instructionShown())
-        box->numberLabel += QString::fromUtf8(instruction().constData());
+    box->numberLabel = numberLabel(printNumber);
 
     MIntPoint probe(0, 0);
     const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
-    const MBoxSize natural = labelBox.beside(m_problem.draw(painter, probe, 1));
+    box->label = labelBox;
+    const MBoxSize natural = labelBox.beside(problemSize(painter));
     box->firstScale = fitScale(0, natural.width(), pageWidth);
     const MBoxSize first = scaledBox(natural, box->firstScale);
     box->first = first;

@@ -132,6 +132,10 @@ private:
     struct Box;
     // The parts' places, from the box kept for what they are measured for, or measured now.
     const Box& measuredBox(QPainter* painter, bool printNumber, bool gridChoices);
+    // What the first line begins with: the number and the instruction, as shown.
+    QString numberLabel(bool printNumber) const;
+    // The box measured for other numbers would measure the same for these (then it takes them).
+    bool renumberedAlike(QPainter* painter, Box& box) const;
     void paintBox(QPainter* painter, const Box& box, MIntPoint origin) const;
     void drawChoice(QPainter* painter, int index, int x, int y) const;
     void drawStar(QPainter* painter, int rightX, int y) const;
@@ -156,6 +160,13 @@ private:
     quint8 m_exporting = 0;
     // Never copied: a copy measures for itself.
     std::unique_ptr<Box> m_box;
+    // The problem's and each choice's own measure, without the labels that renumbering changes:
+    // a box measured again for new labels takes them from here.  Never copied either.
+    struct PartSizes;
+    mutable std::unique_ptr<PartSizes> m_partSizes;
+    PartSizes& partSizes(QPainter* painter) const;
+    MBoxSize problemSize(QPainter* painter) const;
+    MBoxSize choiceSize(QPainter* painter, int index) const;
 };
 
 // "None of these" as a one-item list.

@@ -60,6 +60,9 @@ MQuestion::Numbering MQuestion::numbering() const
 
 void MQuestion::setNumbering(const Numbering& numbering)
 {
+    // The measured size may hold the old number's width; measuring again keeps what still fits.
+    if (numbering.number != m_number)
+        m_layoutValid = 0;
     m_number = numbering.number;
     std::copy(numbering.letters, numbering.letters + 5, m_choiceLetters);
 }

@@ -141,7 +141,7 @@ public:
         bool operator!=(const Numbering& other) const { return !(*this == other); }
     };
     Numbering numbering() const;
-    // As given, unchecked, the layout left alone: the undo history puts back what it took.
+    // As given, unchecked: the undo history puts back what it took.
     void setNumbering(const Numbering& numbering);
 
     // Every field back to its default except the placement's page.

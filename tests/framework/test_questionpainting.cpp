@@ -228,6 +228,39 @@ TEST(QuestionPainting, AChangedQuestionPaintsAsAFreshCopy)
     }
 }
 
+// Renumbering keeps a question's measure when its labels measure as before: the pages must show
+// the new number and letters exactly where a fresh measure puts them, as wide or not.
+TEST(QuestionPainting, ARenumberedQuestionPaintsAsAFreshCopy)
+{
+    const char swapped[5] = {'B', 'A', 'C', 'D', 'E'};
+    const char other[5] = {'F', 'G', 'H', 'J', 'K'};
+    for (const int format : {int(MQuestion::MultipleChoice), int(MQuestion::FreeResponse)})
+        for (const bool instruction : {false, true})
+            for (const int number : {2, 9, 10, 11, 100, 1000}) {
+                std::unique_ptr<MExpQuestion> q = mcQuestion({3, 4, 5, 6});
+                q->setAnswerFormat(format);
+                q->setSpace(300);
+                if (instruction) {
+                    q->setInstruction("Round: ");
+                    q->setInstructionShown(true);
+                }
+                q->setNumber(number == 11 ? 10 : 1);
+                testsupport::renderQuestion(*q);
+                q->setNumber(number);
+                q->setChoiceLetters(number % 2 == 0 ? other : swapped);
+                MExpQuestion fresh(*q);
+                const QString what = QString::asprintf(
+                    "format %d, instruction %d, number %d", format, int(instruction), number);
+                EXPECT_EQ(testsupport::renderQuestion(*q), testsupport::renderQuestion(fresh))
+                    << qPrintable(what);
+                // And back: the kept measure holds the label it was last given.
+                q->setNumber(number == 11 ? 10 : 1);
+                MExpQuestion back(*q);
+                EXPECT_EQ(testsupport::renderQuestion(*q), testsupport::renderQuestion(back))
+                    << qPrintable(what);
+            }
+}
+
 TEST(QuestionPainting, RevealingAddsOnlyTheMark)
 {
     Scratch s;
