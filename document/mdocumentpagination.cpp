@@ -709,10 +709,19 @@ QString footerCreditText()
 }
 
 namespace {
-QFont footerFont()
+// Half the base size, or smaller where the frame is too narrow for the notice with its filler letters.
+QFont footerFont(QPainter* painter, int frameWidth)
 {
     QFont font(baseFont());
-    font.setPixelSize(120);
+    int size = 120;
+    font.setPixelSize(size);
+    const QString notice = footerNoticeText();
+    int width = widestInterleavedWidth(painter, font, notice);
+    while (width > frameWidth && size > 1) {
+        size = std::max(1, std::min(size - 1, int(qint64(size) * frameWidth / width)));
+        font.setPixelSize(size);
+        width = widestInterleavedWidth(painter, font, notice);
+    }
     return font;
 }
 } // namespace
@@ -734,8 +743,10 @@ MIntRect MDocumentPagination::footerFrame(QPainter* painter) const
 void MDocumentPagination::footerNoticeBand(QPainter* painter, int& lowest, int& highest) const
 {
     MIntPoint at;
-    const MBoxSize b = drawTextBox(painter, footerFont(), footerNoticeText(), at, true);
-    lowest = footerFrame(painter).bottom;
+    const MIntRect f = footerFrame(painter);
+    const MBoxSize b
+        = drawTextBox(painter, footerFont(painter, f.right - f.left), footerNoticeText(), at, true);
+    lowest = f.bottom;
     highest = lowest + b.height();
 }
 
@@ -771,11 +782,11 @@ void MDocumentPagination::paintFooter(QPainter* painter)
 {
     if (!painter)
         return;
-    const QFont font = footerFont();
+    const MIntRect f = footerFrame(painter);
+    const QFont font = footerFont(painter, f.right - f.left);
     const QColor nearWhite(254, 254, 254);
     const QColor white(255, 255, 255);
     const QColor text = isElectronicOutput(painter) ? QColor(0, 0, 0) : nearWhite;
-    const MIntRect f = footerFrame(painter);
 
     const QString notice = footerNoticeText();
     MIntPoint at;

@@ -610,7 +610,8 @@ void MExpQuestion::fitChoicesToPage()
     // Choices the painter sets in a row or a grid take that arrangement's height: they are cut only
     // where even it runs off the page (five tall charts stack past a page that holds them in a grid).
     if (cut >= 0) {
-        const int available = choiceAreaWidth() - kExtraWidth;
+        const int available = std::min(
+            choiceAreaWidth() - kExtraWidth, currentPageContext().printableSize().x - kChoiceIndent);
         MChoiceArrangement arranged = layoutChoicesInRow(painter, kChoiceIndent, 0, available);
         if (!arranged.ok)
             arranged = layoutChoicesInGrid(painter, false, kChoiceIndent, 0, available);
@@ -1022,7 +1023,8 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     if (format == MultipleChoice && !m_exporting) {
         cur.y -= a / 2;
         const int startX = kChoiceIndent;
-        const int available = qMax(right, choiceAreaWidth() - kExtraWidth);
+        // A page narrower than the column's choice area holds the row or grid only within itself.
+        const int available = std::min(qMax(right, choiceAreaWidth() - kExtraWidth), pageWidth - startX);
         MChoiceArrangement arrangement;
         bool forced = false;
         if (!gridChoices)
@@ -1030,6 +1032,9 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
         if (!arrangement.ok) {
             forced = gridChoices;
             arrangement = layoutChoicesInGrid(painter, forced, startX, cur.y, available);
+            // A grid asked for but wider than the page stacks, where each choice scales to fit.
+            if (forced && arrangement.width > pageWidth - startX)
+                arrangement = MChoiceArrangement();
         }
         if (arrangement.ok) {
             cur.y -= arrangement.height;

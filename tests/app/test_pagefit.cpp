@@ -143,6 +143,8 @@ const Paper kPapers[] = {{2, "Letter"}, {0, "A4"}};
 enum Copy { StudentCopy, AnswerSheetPages, AnswersInContextPages };
 const char* const kCopyNames[] = {"student copy", "answer sheet", "answers in context"};
 
+constexpr int kInch = 1440;
+
 // In twips: a pen's half width and the rounding of text advances.
 constexpr int kSlack = 12;
 
@@ -247,6 +249,13 @@ TEST_P(PageFit, NothingIsPaintedOutsideThePrintableArea)
     }
     document.renumberQuestions();
     checkDocument(document, record->name(), {kPapers[0], kPapers[1]});
+    // Wide side margins leave a page narrower than the one-column choice area.
+    document.setPageSize(kPapers[0].code);
+    const MIntRect margins = document.margins();
+    ASSERT_TRUE(document.setMargins(MIntRect(2 * kInch, margins.top, 2 * kInch, margins.bottom)));
+    document.setModified(true);
+    for (Copy copy : {StudentCopy, AnswerSheetPages, AnswersInContextPages})
+        checkCopy(document, copy, std::string(record->name()) + ", Letter, two-inch sides");
 }
 
 // Twenty box-and-whisker questions on tabular data: tables side by side across the page, and the

@@ -498,7 +498,7 @@ struct InkSpan
 };
 
 // entry: the question's answer-key entry in place of the question.
-InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips, bool entry = false)
+InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips, bool entry = false, bool gridChoices = false)
 {
     // Half the screen's scale: fine enough for a check to tens of twips.
     constexpr double kScale = 0.5;
@@ -511,7 +511,7 @@ InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips, bool entry = fal
     if (entry)
         q.paintAnswerEntry(&painter, MIntPoint(0, 0), false);
     else
-        q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false);
+        q.paintQuestion(&painter, MIntPoint(0, 0), false, true, gridChoices);
     painter.end();
     InkSpan span;
     for (int y = 0; y < image.height(); ++y)
@@ -586,6 +586,43 @@ TEST(QuestionPainting, PartsWiderThanThePageAreFittedToIt)
             EXPECT_EQ(shown.redTop >= plain.depth - 30, c.answerBelow)
                 << c.what << ": answer at " << shown.redTop << ", first line to " << plain.depth;
         }
+    }
+    setCurrentPageContext(previous);
+}
+
+// One column on a page narrower than the column's choice area (wide side margins): a row of
+// choices that the area would hold, or a grid the set asks for, keeps within the page.
+TEST(QuestionPainting, ChoicesInARowOrGridKeepWithinANarrowPage)
+{
+    const MFixedPageContext narrow(1, MIntPoint(6000, 13680));
+    const MPageContext* previous = setCurrentPageContext(&narrow);
+    struct Case
+    {
+        const char* what;
+        int letters;
+        bool grid;
+    };
+    const Case cases[] = {
+        {"a row the choice area holds", 5, false},
+        {"a row the choice area holds", 7, false},
+        {"a row the choice area holds", 9, false},
+        {"a row the choice area holds", 11, false},
+        {"a grid asked for, wider than the page", 20, true},
+    };
+    for (const Case& c : cases) {
+        MExpQuestion q;
+        q.setProblem(text("Which?"));
+        for (int i = 0; i < 4; ++i)
+            q.setChoice(i, text((QByteArray(c.letters, 'w') + char('a' + i)).constData()), i == 0);
+        q.setAvailableChoices(4);
+        q.MQuestion::setChoiceCount(4);
+        q.setAnswerFormat(MQuestion::MultipleChoice);
+        q.setNumber(1);
+        q.setSpace(0);
+        const MIntPoint size = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, c.grid);
+        const InkSpan ink = inkOf(q, 12000, size.y, false, c.grid);
+        EXPECT_LE(ink.right, 6000 + 30) << c.what << ", " << c.letters << " letters";
+        EXPECT_LE(ink.depth, size.y + 30) << c.what << ", " << c.letters << " letters";
     }
     setCurrentPageContext(previous);
 }

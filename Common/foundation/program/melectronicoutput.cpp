@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -133,6 +134,21 @@ void drawInterleavedText(QPainter* painter, const QFont& font, const QString& te
         drawGlyph(painter, font, text.at(i), position, textColour);
     }
     painter->restore();
+}
+
+int widestInterleavedWidth(QPainter* painter, const QFont& font, const QString& text)
+{
+    auto width = [&](QChar glyph) {
+        MIntPoint at;
+        return drawTextBox(painter, font, QString(glyph), at, true).width();
+    };
+    int filler = 0;
+    for (char16_t c = 65; c < 65 + 58; ++c)
+        filler = std::max(filler, width(QChar(c)));
+    int total = 0;
+    for (int i = 0; i < text.size(); ++i)
+        total += width(text.at(i)) + (i > 0 ? filler : 0);
+    return total;
 }
 
 void drawInterleavedTextRightAligned(QPainter* painter, const QFont& font, const QString& text,

@@ -25,6 +25,9 @@ bool isElectronicPrinter(QPaintDevice* device);
 // first.
 void drawInterleavedText(QPainter* painter, const QFont& font, const QString& text, MIntPoint& position,
     const QColor& textColour, const QColor& fillerColour);
+// The widest run the interleaved painters can lay for the text: every filler letter as wide as the
+// widest they draw from.
+int widestInterleavedWidth(QPainter* painter, const QFont& font, const QString& text);
 // The same glyphs laid right to left so that the last character ends at the position; the position
 // ends where the first character starts.
 void drawInterleavedTextRightAligned(QPainter* painter, const QFont& font, const QString& text,
