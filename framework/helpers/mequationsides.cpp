@@ -113,13 +113,20 @@ Rational::Rational(qint64 num, qint64 den)
         m_den = 1;
 }
 
+// Whole numbers stay whole under + and *, so their sums and products need no gcd.
 Rational operator+(const Rational& a, const Rational& b)
 {
+    if (a.m_den == 1 && b.m_den == 1)
+        return Rational(a.m_num + b.m_num);
+    if (a.m_den == b.m_den)
+        return Rational(a.m_num + b.m_num, a.m_den);
     return Rational(a.m_num * b.m_den + b.m_num * a.m_den, a.m_den * b.m_den);
 }
 
 Rational operator*(const Rational& a, const Rational& b)
 {
+    if (a.m_den == 1 && b.m_den == 1)
+        return Rational(a.m_num * b.m_num);
     return Rational(a.m_num * b.m_num, a.m_den * b.m_den);
 }
 

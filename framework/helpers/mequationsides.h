@@ -41,11 +41,11 @@ public:
     int decimalPlaces() const;
     // The value times 1000, truncated toward zero (the key of a number).
     int key() const;
-    Rational abs() const { return Rational(m_num < 0 ? -m_num : m_num, m_den); }
+    Rational abs() const { return reduced(m_num < 0 ? -m_num : m_num, m_den); }
     // |value| truncated toward zero.
     qint64 truncatedAbs() const { return (m_num < 0 ? -m_num : m_num) / m_den; }
 
-    Rational operator-() const { return Rational(-m_num, m_den); }
+    Rational operator-() const { return reduced(-m_num, m_den); }
     friend Rational operator+(const Rational& a, const Rational& b);
     friend Rational operator-(const Rational& a, const Rational& b) { return a + (-b); }
     friend Rational operator*(const Rational& a, const Rational& b);
@@ -59,6 +59,15 @@ public:
     friend bool operator<(const Rational& a, const Rational& b);
 
 private:
+    // Parts already in lowest terms with a positive denominator: no gcd to find again.
+    static Rational reduced(qint64 num, qint64 den)
+    {
+        Rational r;
+        r.m_num = num;
+        r.m_den = den;
+        return r;
+    }
+
     qint64 m_num = 0;
     qint64 m_den = 1;
 };
