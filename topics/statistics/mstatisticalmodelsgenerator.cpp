@@ -8,6 +8,7 @@
 #include "framework/helpers/mnearbyvalues.h"
 #include "framework/helpers/mvocabulary.h"
 #include "framework/mpagecontext.h"
+#include "framework/mpreferences.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -497,20 +498,68 @@ QList<int> MApplyingStatModelsQMRGenerator::unusedContexts() const
     return unused;
 }
 
+void MStoryFits::forgetUnless(const QVector<qint32>& key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    m_misses.clear();
+    m_fitted.clear();
+}
+
+void MStoryFits::note(int story, int choicesOnPage)
+{
+    if (choicesOnPage >= 5) {
+        m_fitted.insert(story);
+        m_misses.remove(story);
+    } else if (!m_fitted.contains(story)) {
+        // Draws of one story differ in height by about a choice: two choices short is taken as never.
+        m_misses[story] += choicesOnPage == 4 ? 1 : kMissesBeforePassedOver;
+    }
+}
+
+QList<int> MStoryFits::drawable(const QList<int>& wanted) const
+{
+    QList<int> out;
+    for (int story : wanted)
+        if (m_misses.value(story) < kMissesBeforePassedOver)
+            out << story;
+    return out;
+}
+
+QVector<qint32> MApplyingStatModelsQMRGenerator::fitKey() const
+{
+    const MPageContext& page = currentPageContext();
+    const MIntPoint size = page.printableSize();
+    return {m_bProvideData, m_bProvideScatterPlot, m_bExplainSlope, m_bExplainYIntercept, m_bInterpolate,
+        m_bExtrapolate, m_bApproximateXGivenY, size.x, size.y, page.numColumns(),
+        MPreferences::instance().numChoices()};
+}
+
 MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
 {
     updateTexts();
+    m_fits.forgetUnless(fitKey());
     // A story the set already tells is not told again with other figures while another is left;
     // where the stories left make no question in these settings (five choices too tall for the
-    // page), the later attempts take any.
-    const QList<int> unused = unusedContexts();
+    // page), the later attempts take any.  Stories found too tall are passed over in those
+    // attempts too, for one that can fit, while one is left.
+    const QList<int> untold = unusedContexts();
+    QList<int> every;
+    for (int id = kFirstContext; id <= kLastContext; ++id)
+        every << id;
     for (int attempt = 0; attempt < kQuestionAttempts; ++attempt) {
         MRealWorldScatterPlotData data;
         if (!data.generateSet(6, 0, 0))
             continue;
-        if (attempt < kFreshStoryAttempts && !unused.isEmpty() && !unused.contains(data.setId)
-            && !data.generateSet(6, 0, unused.at(randomInt(0, int(unused.size()) - 1))))
-            continue;
+        if (attempt < kFreshStoryAttempts) {
+            QList<int> from = m_fits.drawable(untold);
+            if (from.isEmpty())
+                from = m_fits.drawable(every);
+            if (!from.isEmpty() && from.size() < every.size() && !from.contains(data.setId)
+                && !data.generateSet(6, 0, from.at(randomInt(0, int(from.size()) - 1))))
+                continue;
+        }
         Answer key;
         key.slope = data.slopeMeaning;
         key.intercept = data.interceptMeaning;
@@ -563,6 +612,8 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
             }
         }
         // Five choices that would run off the page are cut to fewer: another context is drawn.
+        if (filled)
+            m_fits.note(data.setId, q->choicesAvailable());
         if (!filled || q->choicesAvailable() < 5)
             continue;
         // Two questions are the same when they print the same: the statement with its table and plot,

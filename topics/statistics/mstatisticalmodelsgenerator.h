@@ -8,11 +8,37 @@
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/statistics/mstatisticalmodelsoptions.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
+#include <QVector>
 
 class MMathList;
 class MShape;
+
+// The stories too tall for the page in the settings they were drawn in, learned from the questions
+// drawn: five questions with a table and a plot fit for only a few stories, and each refused one
+// costs a whole figure.  A story that lost two or more choices to the page is passed over at once;
+// one that lost a single choice may fit with other draws, so it is passed over only after
+// kMissesBeforePassedOver such misses; one that fitted once is never passed over.
+class MStoryFits
+{
+public:
+    static constexpr int kMissesBeforePassedOver = 5;
+
+    // Forgets what it learned when key (what a question's height depends on) differs from the last.
+    void forgetUnless(const QVector<qint32>& key);
+    // A question of story that kept choicesOnPage of its five choices on the page.
+    void note(int story, int choicesOnPage);
+    // wanted without the stories passed over, in order.
+    QList<int> drawable(const QList<int>& wanted) const;
+
+private:
+    QVector<qint32> m_key;
+    QHash<int, int> m_misses;
+    QSet<int> m_fitted;
+};
 
 class MApplyingStatModelsQMRGenerator
     : public MTopicGenerator<MStatisticalModelsSettings, MApplyingStatModelsQMROptions>
@@ -64,6 +90,14 @@ public:
 
     // The width questions are wrapped to, in twips.
     static int questionWidth();
+
+private:
+    // What decides which stories fit: the parts shown and asked, the page and its columns, and the
+    // choices a question shows.
+    QVector<qint32> fitKey() const;
+
+    // A cache of this object alone, never stored: a copy or a loaded set starts without it.
+    MStoryFits m_fits;
 };
 
 // Every part of the tree whose name contains name moved into target (deleted when it is null);

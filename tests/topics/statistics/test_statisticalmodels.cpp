@@ -1,13 +1,14 @@
 // The statistical-models topic: the description of each choice of questions, the layouts of the
 // problem, the questions beneath it with their red answers moved out, the answer lines, the pool
-// sizes, the meaning pairs, wrong values and x lists, the dialog's rule and presets, and the
-// routine that moves named parts of a figure.
+// sizes, the meaning pairs, wrong values and x lists, the stories passed over as too tall for the
+// page, the dialog's rule and presets, and the routine that moves named parts of a figure.
 #include "archivesupport.h"
 
 #include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
+#include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
@@ -25,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace test_statisticalmodels {
 
@@ -108,6 +111,23 @@ std::vector<std::string> choiceLines(const MMathList& choice)
     return lines;
 }
 
+// The page questions are measured on, for one scope.
+class PageScope
+{
+public:
+    explicit PageScope(const MPageContext* page)
+        : m_before(setCurrentPageContext(page))
+    {
+    }
+    ~PageScope() { setCurrentPageContext(m_before); }
+    PageScope(const PageScope&) = delete;
+    PageScope& operator=(const PageScope&) = delete;
+    void set(const MPageContext* page) { setCurrentPageContext(page); }
+
+private:
+    const MPageContext* m_before;
+};
+
 } // namespace
 
 TEST(StatisticalModels, DescriptionNamesTheQuestionsAndDirectionsStayEmpty)
@@ -160,6 +180,92 @@ TEST(StatisticalModels, DistinctQuestionsTellDistinctStories)
     }
     EXPECT_GE(meanings.size(), 5u);
     EXPECT_EQ(stories, (std::set<int> {101, 102, 103, 104, 105, 106, 107, 108, 109}));
+}
+
+TEST(StatisticalModels, StoriesPassedOverAfterTheirMisses)
+{
+    // Each note is (story, choices the page held); what is left drawable of 101, 102 and 103.
+    constexpr int k = MStoryFits::kMissesBeforePassedOver;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> notes;
+        QList<int> drawable;
+    };
+    std::vector<std::pair<int, int>> oneShort(k - 1, {101, 4});
+    std::vector<std::pair<int, int>> oneShortTooOften(k, {101, 4});
+    std::vector<std::pair<int, int>> fitThenMisses {{101, 5}, {101, 3}};
+    fitThenMisses.insert(fitThenMisses.end(), k, {101, 4});
+    std::vector<std::pair<int, int>> missesThenFit(k - 1, {101, 4});
+    missesThenFit.push_back({101, 5});
+    missesThenFit.push_back({101, 4});
+    const Case cases[] = {
+        {"nothing learned", {}, {101, 102, 103}},
+        {"two choices short", {{102, 3}}, {101, 103}},
+        {"one choice short, fewer times than the limit", oneShort, {101, 102, 103}},
+        {"one choice short as often as the limit", oneShortTooOften, {102, 103}},
+        {"fitted once, then short", fitThenMisses, {101, 102, 103}},
+        {"a fit wipes the misses before it", missesThenFit, {101, 102, 103}},
+        {"all too tall", {{101, 2}, {102, 3}, {103, 3}}, {}},
+    };
+    for (const Case& c : cases) {
+        MStoryFits fits;
+        fits.forgetUnless({1, 2});
+        for (const auto& [story, onPage] : c.notes)
+            fits.note(story, onPage);
+        EXPECT_EQ(fits.drawable({101, 102, 103}), c.drawable) << c.what;
+        fits.forgetUnless({1, 2});
+        EXPECT_EQ(fits.drawable({101, 102, 103}), c.drawable) << c.what << ", same key";
+        fits.forgetUnless({1, 3});
+        EXPECT_EQ(fits.drawable({101, 102, 103}), (QList<int> {101, 102, 103})) << c.what << ", new key";
+    }
+}
+
+TEST(StatisticalModels, StoriesTooTallForOneSettingAreToldAgainInAnother)
+{
+    // All five questions with the table and the plot run off the letter page for most stories; once
+    // the set asks less, or the page is taller, every story fits again and nine questions tell all
+    // nine.
+    MPreferences::instance().setNumChoices(5);
+    const MIntPoint letter = currentPageContext().printableSize();
+    const MFixedPageContext letterPage(1, letter);
+    const MFixedPageContext tallPage(1, MIntPoint(letter.x, 4 * letter.y));
+    struct Change
+    {
+        const char* what;
+        bool asksLess;
+        const MPageContext* page;
+    };
+    for (const Change& change :
+        {Change {"asks less", true, &letterPage}, Change {"taller page", false, &tallPage}}) {
+        PageScope page(&letterPage);
+        MApplyingStatModelsQMRGenerator set;
+        set.m_bProvideData = set.m_bProvideScatterPlot = 1;
+        asks(set, {S::Slope, S::YIntercept, S::Interpolate, S::Extrapolate, S::XGivenY});
+        seedRandom(9701);
+        seedStatisticsEngine(9701);
+        std::set<int> told;
+        for (int i = 0; i < 12; ++i) {
+            std::unique_ptr<MQuestion> q(set.generateOne());
+            ASSERT_NE(q, nullptr);
+            EXPECT_EQ(q->choicesAvailable(), 5) << change.what << ", question " << i;
+            told.insert(q->duplicateKey()[4]);
+        }
+        EXPECT_LT(told.size(), 9u) << change.what;
+        if (change.asksLess)
+            asks(set, {S::YIntercept, S::Interpolate});
+        page.set(change.page);
+        for (int i = 0; i < 400 && set.questionCount() < 9; ++i) {
+            MQuestion* q = set.generateOne();
+            if (!set.acceptQuestion(q))
+                delete q;
+        }
+        ASSERT_EQ(set.questionCount(), 9) << change.what;
+        std::set<int> stories;
+        for (int i = 0; i < 9; ++i)
+            stories.insert(set.questionAt(i)->duplicateKey()[4]);
+        EXPECT_EQ(stories, (std::set<int> {101, 102, 103, 104, 105, 106, 107, 108, 109})) << change.what;
+    }
 }
 
 TEST(StatisticalModels, PoolSizesGiveEnoughWrongCombinations)
