@@ -445,6 +445,8 @@ void MainWindow::buildDock()
     bottomLayout->addWidget(m_setsLabel);
     m_currentGenerators = new QListWidget(bottom);
     m_currentGenerators->setObjectName(QStringLiteral("currentGenerators"));
+    // Every row is one line of plain text: the list measures one row, not thousands after each edit.
+    m_currentGenerators->setUniformItemSizes(true);
     m_currentGenerators->setDragEnabled(true);
     m_currentGenerators->setAcceptDrops(true);
     m_currentGenerators->setDragDropMode(QAbstractItemView::InternalMove);

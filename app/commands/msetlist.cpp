@@ -29,6 +29,11 @@ void MSetList::refresh()
         QString name = set->description().toQString();
         if (name.isEmpty())
             name = QString::fromLatin1(set->runtimeClass()->name());
+        // A row is one line, as tall as every other.
+        for (QChar& c : name)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator)
+                c = QLatin1Char(' ');
         wanted.emplace_back(set, tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name));
     }
     // One edit changes a few rows: those before and after them stay where they are.

@@ -155,6 +155,22 @@ TEST_F(ShellTest, RowsNameCountAndTopicAndAreKeptByTextAndSet)
     EXPECT_EQ(list->currentItem(), rowB);
 }
 
+// A description with line breaks (a file may hold one) names its set on one row, as tall as the
+// others: the list measures one row for them all.
+TEST_F(ShellTest, ARowIsOneLineWhateverItsDescriptionHolds)
+{
+    addSet(*document, 2, 1000);
+    MShellTestTopic* b = addSet(*document, 3, 2000);
+    b->setDescription(CString("Line one\nLine two\r\nLine three\u2028four"));
+    document->setModified(true);
+    QListWidget* list = window->currentGenerators();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "3 \u00D7 Line one Line two  Line three four");
+    list->show();
+    list->doItemsLayout();
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
+}
+
 namespace {
 
 // Runs fn on the next popup menu or modal dialog that opens, from the event loop, for as long as
