@@ -771,6 +771,31 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
     return wrapper.release();
 }
 
+MReadOnlyGenerator* MGenerator::lendToReadOnly()
+{
+    // Storing a copy would first clone every question, figures and all.
+    CObList mine;
+    moveQuestionsTo(mine);
+    std::unique_ptr<MReadOnlyGenerator> wrapper;
+    try {
+        wrapper.reset(toReadOnly());
+    } catch (...) {
+        restoreQuestions(mine);
+        throw;
+    }
+    if (!dynamic_cast<MReadOnlyGenerator*>(this) && !mine.isEmpty())
+        wrapper->m_problemType = asQuestion(mine.head())->answerFormat() != MQuestion::FreeResponse ? 1 : 0;
+    wrapper->restoreQuestions(mine);
+    return wrapper.release();
+}
+
+void MGenerator::takeBackQuestions(MGenerator& wrapper)
+{
+    CObList mine;
+    wrapper.moveQuestionsTo(mine);
+    restoreQuestions(mine);
+}
+
 int MGenerator::depthInAssignment()
 {
     int own;

@@ -151,6 +151,10 @@ public:
     MGenerator* cloneWithoutQuestions();
     // A new wrapper holding copies of the questions and this set's own record.
     MReadOnlyGenerator* toReadOnly();
+    // The same wrapper for storing alone, holding this set's own questions (none copied) until
+    // takeBackQuestions gives them back; meanwhile the set has none.
+    MReadOnlyGenerator* lendToReadOnly();
+    void takeBackQuestions(MGenerator& wrapper);
     // Object levels an assignment opens above the record of each of its sets: the list of sets.
     static constexpr int kLevelsAboveInAssignment = 1;
     // The levels of objects the set takes as an assignment stores it (its wrapper, below the list

@@ -707,6 +707,7 @@ TEST_F(MDocumentStorageTest, ARefusedSaveNamesTheSetAndWhatPassedTheBound)
     MMathList problem;
     problem.appendOwned(new MMathObject(MExpression(text.c_str())));
     static_cast<MFixedQuestion*>(deep->questionAt(1))->setProblem(problem);
+    const MQuestion* deepQuestion = deep->questionAt(1);
     document.setModified(true);
     QString error;
     EXPECT_FALSE(document.saveToFile(path("deep.zt-qmr"), &error));
@@ -716,6 +717,11 @@ TEST_F(MDocumentStorageTest, ARefusedSaveNamesTheSetAndWhatPassedTheBound)
         error.contains(QLatin1String("maths nested inside other maths more deeply than a file keeps")))
         << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("the file on disk was not changed"))) << error.toStdString();
+    // The store that threw had the sets' questions lent to its wrappers: every set has them back.
+    ASSERT_EQ(document.setCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(document.setAt(i)->questionCount(), 2) << "set " << i + 1;
+    EXPECT_EQ(deep->questionAt(1), deepQuestion);
 }
 
 TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)

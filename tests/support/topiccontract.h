@@ -14,6 +14,7 @@
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
+#include "framework/mreadonlygenerator.h"
 #include "framework/topic/mtopicsettings.h"
 #include "framework/widgets/mnumberfield.h"
 #include "notation/mmathlist.h"
@@ -208,6 +209,19 @@ inline void checkGeneration(const CRuntimeClass* record, int questions = 10)
             ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
             EXPECT_EQ(testsupport::storeRecord(*loaded), bytes) << "store, load and store differ";
             EXPECT_EQ(testsupport::storeObject(loaded.get()), testsupport::storeObject(set.get()));
+
+            // A save lends the set's own questions to the wrapper the file holds: the same bytes as
+            // a wrapper of copies, and the set has them back after.
+            const std::unique_ptr<MReadOnlyGenerator> copied(set->toReadOnly());
+            const int count = set->questionCount();
+            const MQuestion* first = count > 0 ? set->questionAt(0) : nullptr;
+            const std::unique_ptr<MReadOnlyGenerator> lent(set->lendToReadOnly());
+            EXPECT_EQ(set->questionCount(), 0);
+            EXPECT_EQ(testsupport::storeObject(lent.get()), testsupport::storeObject(copied.get()));
+            set->takeBackQuestions(*lent);
+            EXPECT_EQ(lent->questionCount(), 0);
+            EXPECT_EQ(set->questionCount(), count);
+            EXPECT_EQ(count > 0 ? set->questionAt(0) : nullptr, first);
         }
     }
 }
