@@ -3,8 +3,8 @@
 #include "archivesupport.h"
 #include "testsupport.h"
 
+#include "framework/dialogs/mtopicoptions.h"
 #include "framework/topic/mtopicgenerator.h"
-#include "framework/topic/mtopicoptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "mgraphlineoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of the graphing-lines topic.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 struct MGraphLineSettings : MTopicSettings
 {

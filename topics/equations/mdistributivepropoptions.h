@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of the distributive-property topic.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QLabel;
 

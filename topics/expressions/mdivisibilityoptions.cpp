@@ -2,7 +2,7 @@
 
 #include "mdivisibilitygenerator.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

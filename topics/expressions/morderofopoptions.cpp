@@ -2,8 +2,8 @@
 
 #include "morderofopgenerator.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/helpers/mrandomchoice.h"
-#include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

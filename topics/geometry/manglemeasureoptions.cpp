@@ -1,7 +1,7 @@
 #include "manglemeasureoptions.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/topic/mquantitycap.h"
-#include "framework/topic/mtopicform.h"
 #include "topics/geometry/manglemeasuregenerator.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "mquadrilateraloptions.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/topic/mquantitycap.h"
-#include "framework/topic/mtopicform.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The settings and options dialog of the topic on solids: naming fourteen kinds of solid, or finding
 // the volume or surface area of those that carry measures.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "msquarerootoptions.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/topic/mquantitycap.h"
-#include "framework/topic/mtopicform.h"
 #include "topics/geometry/msquarerootgenerator.h"
 
 #include <QBoxLayout>

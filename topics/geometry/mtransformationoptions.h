@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of the topic on transformations in the coordinate plane.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QRadioButton;
 

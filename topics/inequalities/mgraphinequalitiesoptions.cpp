@@ -1,6 +1,6 @@
 #include "mgraphinequalitiesoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

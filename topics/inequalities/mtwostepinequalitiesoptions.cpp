@@ -1,7 +1,7 @@
 #include "mtwostepinequalitiesoptions.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/helpers/mequationsides.h"
-#include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "maddrationaloptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/numbers/maddrationalgenerator.h"
 
 #include <QBoxLayout>

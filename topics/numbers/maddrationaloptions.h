@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options form of "Adding and Subtracting Rational Numbers".
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 #include "topics/numbers/mrationaloperands.h"
 
 class QCheckBox;

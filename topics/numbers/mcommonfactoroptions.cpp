@@ -1,6 +1,6 @@
 #include "mcommonfactoroptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/numbers/mcommonfactors.h"
 
 #include <QFrame>

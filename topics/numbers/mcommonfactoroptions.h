@@ -1,7 +1,7 @@
 #pragma once
 // The settings and options form of the greatest-common-factor and least-common-multiple topics:
 // the two dialogs differ only in their texts and presets.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "mdividerationaloptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/numbers/mdividerationalgenerator.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options form of "Dividing Rational Numbers".
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 #include "topics/numbers/mrationaloperands.h"
 
 struct MDivideRationalSettings : rationaloperands::SettingsRules<MDivideRationalSettings>

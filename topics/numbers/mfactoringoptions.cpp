@@ -1,7 +1,7 @@
 #include "mfactoringoptions.h"
 
+#include "framework/dialogs/mtopicform.h"
 #include "framework/topic/mquantitycap.h"
-#include "framework/topic/mtopicform.h"
 #include "topics/numbers/mfactoringgenerator.h"
 
 #include <QCheckBox>

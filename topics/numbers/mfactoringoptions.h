@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options form of "Factoring".
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QLabel;
 class QRadioButton;

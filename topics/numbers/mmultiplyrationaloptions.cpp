@@ -1,6 +1,6 @@
 #include "mmultiplyrationaloptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/numbers/mmultiplyrationalgenerator.h"
 
 #include <QBoxLayout>

@@ -3,7 +3,7 @@
 #include "expression/mexpression.h"
 #include "expression/mrandomexpression.h"
 #include "framework/dialogs/mqueryoptions.h"
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "mroundingoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options form of "Decimal Places and Rounding".
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "msimplifyingnumericfractionsoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 
 #include <QGroupBox>

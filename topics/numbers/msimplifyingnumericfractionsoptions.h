@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options form of "Simplifying Numeric Fractions".
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "mwritingwholenumbersoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of testing for a proportion.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of writing a number as a fraction, a decimal or a percent.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QCheckBox;
 class QRadioButton;

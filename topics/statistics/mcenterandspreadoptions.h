@@ -1,7 +1,7 @@
 #pragma once
 // The settings and options dialog of the centre-and-spread topic: the size of the data set, whether
 // lists and tables are sorted, the ways the data may be given and the measures to find.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QCheckBox;
 

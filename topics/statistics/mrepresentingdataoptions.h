@@ -1,7 +1,7 @@
 #pragma once
 // The settings and options dialog of the visualizing-data topic: the size of the data set, whether
 // the list is sorted, the chart to draw and how the data are given.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 struct MRepresentingDataSettings : MTopicSettings
 {

@@ -2,7 +2,7 @@
 // The settings and options dialog of the scatter-plot topic: what the student does with the points
 // (draw them, describe the correlation, name the relationship, fit a line), how many points there
 // are, whether a graph is given and whether the points are sorted.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QCheckBox;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings and options dialog of the statistical-models topic: how the model is presented (a
 // table of the sample, a plot with the model) and the questions asked about it.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 struct MStatisticalModelsSettings : MTopicSettings
 {

@@ -1,6 +1,6 @@
 #include "mproportionwordproblemsoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "topics/wordproblems/mwordproblemanswer.h"
 
 #include <QBoxLayout>

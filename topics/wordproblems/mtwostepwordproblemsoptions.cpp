@@ -1,6 +1,6 @@
 #include "mtwostepwordproblemsoptions.h"
 
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

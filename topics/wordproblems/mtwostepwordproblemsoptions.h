@@ -1,6 +1,6 @@
 #pragma once
 // The settings and options dialog of the two-step word problems.
-#include "framework/topic/mtopicoptions.h"
+#include "framework/dialogs/mtopicoptions.h"
 
 class QCheckBox;
 

@@ -2,7 +2,6 @@
 #include "spacedtopic.h"
 
 #include "document/developer/mprinttestharness.h"
-#include "document/developer/mquestiondiagnostics.h"
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
@@ -14,7 +13,6 @@
 #include "document/operations/mprintversions.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
-#include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "framework/widgets/mnumberfield.h"
 #include "notation/mmathlist.h"
@@ -563,40 +561,6 @@ TEST(MathListWidgetTest, AlignmentPlacesTheListInsideThePadding)
     widget.setBackgroundColor(qRgba(255, 0, 0, 40));
     const QImage image = widget.grab().toImage();
     EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 0, 0));
-}
-
-TEST(QuestionDiagnosticsTest, FourFormsFromCopiesAndTheOptionsInUse)
-{
-    MExpQuestion question;
-    MMathList problem;
-    problem.setBracketText(CString("Solve x + 1 = 3."), 4000, nullptr);
-    question.setProblem(problem);
-    question.setAnswerFormat(MQuestion::FreeResponse);
-    question.setAnswersRevealed(false);
-    EXPECT_EQ(docops::questionSpecialOptions(question), QStringList({"No special options used"}));
-    {
-        const std::unique_ptr<QDialog> dialog = docops::makeQuestionDiagnostics(question);
-        int pictures = 0;
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            if (!label->pixmap(Qt::ReturnByValue).isNull())
-                ++pictures;
-        EXPECT_EQ(pictures, 4);
-        ASSERT_NE(dialog->findChild<QLabel*>(QStringLiteral("option6")), nullptr);
-        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("option6"))->text(),
-            QStringLiteral("No special options used"));
-    }
-    EXPECT_EQ(question.answerFormat(), int(MQuestion::FreeResponse));
-    EXPECT_FALSE(question.answersRevealed());
-
-    MMathList answer;
-    answer.setBracketText(CString("x = 2"), 4000, nullptr);
-    question.setSpecialAnswer(answer);
-    EXPECT_EQ(docops::questionSpecialOptions(question), QStringList({"Special free response answer"}));
-    question.setAlwaysShowWorkShape(1);
-    question.setStillShowAnswerWithWorkShape(1);
-    EXPECT_EQ(docops::questionSpecialOptions(question),
-        QStringList(
-            {"Always show work shape", "Still show answer with work shape", "Special free response answer"}));
 }
 
 TEST(PrintTestHarnessTest, RowsStepDownAndPagesPrint)

@@ -1,4 +1,4 @@
-#include "document/developer/mquestiondiagnostics.h"
+#include "document/dialogs/mquestiondiagnostics.h"
 
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/mexpquestion.h"

@@ -1,4 +1,4 @@
-#include "document/developer/mprintablewidgetgroup.h"
+#include "document/dialogs/mprintablewidgetgroup.h"
 
 #include "document/developer/mprinttestharness.h"
 #include "framework/widgets/mprintablewidget.h"

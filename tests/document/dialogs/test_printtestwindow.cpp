@@ -1,5 +1,5 @@
 // The developer print-test window: what its choice prints onto a paged device.
-#include "document/developer/mprintablewidgetgroup.h"
+#include "document/dialogs/mprintablewidgetgroup.h"
 #include "framework/widgets/mprintablewidget.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // with the form's first question-type button; Easy, Medium and Hard apply the rows of the dialog's
 // preset table over the current settings.
 #include "framework/dialogs/mqueryoptions.h"
-#include "framework/topic/mtopicform.h"
+#include "framework/dialogs/mtopicform.h"
 #include "framework/topic/mtopicsettings.h"
 
 #include <QAbstractButton>
