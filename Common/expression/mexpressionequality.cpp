@@ -1,6 +1,7 @@
 // Mathematical equality: two trees are equal when their expanded normal forms are. Copies are
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/mtreewalk.h"
 #include "expression/simplify/mequalityshortcuts.h"
@@ -11,6 +12,7 @@
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -329,70 +331,167 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
 
 } // namespace
 
+// The forms the equality makes of a side, in its left place (0: expanded with the monomial rules
+// first) and its right (1), each with the steps its making took; kept only where a form made again
+// would be the same tree: under a running budget, well inside the nesting bound.
+struct MComparedSide::Forms
+{
+    struct Made
+    {
+        std::optional<MExpression> form;
+        long steps = 0;
+        bool kept = false;
+    };
+    Made expanded[2];
+    Made collected[2];
+};
+
+MComparedSide::MComparedSide(const MExpression& tree)
+    : m_tree(&tree)
+{
+}
+
+MComparedSide::~MComparedSide() = default;
+MComparedSide::MComparedSide(MComparedSide&& other) noexcept = default;
+MComparedSide& MComparedSide::operator=(MComparedSide&& other) noexcept = default;
+
+void MComparedSide::reset()
+{
+    m_forms.reset();
+}
+
+namespace {
+
+bool mayKeepForms()
+{
+    return MWorkBudget::running() && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
+        && !MSimplifyNesting::exhausted();
+}
+
+// The kept form, its steps spent again.  Where they would not all fit in the budget it is made
+// again, so that the budget runs out in the middle of its making, as it did.
+const MExpression* keptForm(MComparedSide::Forms::Made& made)
+{
+    if (!made.kept || !mayKeepForms() || !MWorkBudget::hasRoomFor(made.steps))
+        return nullptr;
+    MWorkBudget::spend(made.steps);
+    return &*made.form;
+}
+
+template <typename Make>
+const MExpression& madeForm(MComparedSide::Forms::Made& made, bool mayKeep, Make make)
+{
+    if (mayKeep) {
+        if (const MExpression* kept = keptForm(made))
+            return *kept;
+    }
+    const long before = MWorkBudget::steps();
+    make(made.form);
+    made.steps = MWorkBudget::steps() - before;
+    made.kept = mayKeep && mayKeepForms() && MWorkBudget::spend(0);
+    return *made.form;
+}
+
+MComparedSide::Forms& formsOf(std::unique_ptr<MComparedSide::Forms>& forms)
+{
+    if (!forms)
+        forms = std::make_unique<MComparedSide::Forms>();
+    return *forms;
+}
+
+} // namespace
+
+// A side already in the expanded form is compared as it stands.
+const MExpression& MComparedSide::expanded(int place)
+{
+    if (m_tree->normalFormState() == MExpression::NormalA)
+        return *m_tree;
+    const MExpression& tree = *m_tree;
+    return madeForm(formsOf(m_forms).expanded[place], true, [&tree, place](std::optional<MExpression>& out) {
+        out.emplace(ExpandedSides::of(tree, place == 0));
+    });
+}
+
+// A side that comes from ExpandedForm holds its repeated factors as powers, sin(x)^3, where the
+// expanded form alone leaves sin(x) sin(x) sin(x): both are brought to the collected form, made from
+// the expanded form of the same place, and kept only where that is.
+const MExpression& MComparedSide::collected(int place, const MExpression& from)
+{
+    const bool finished = m_tree->normalFormState() == MExpression::NormalA;
+    Forms& forms = formsOf(m_forms);
+    const bool mayKeep = finished || forms.expanded[place].kept;
+    // A finished tree is its own expanded form in either place: one collected form serves both.
+    return madeForm(forms.collected[finished ? 0 : place], mayKeep, [&from](std::optional<MExpression>& out) {
+        out.emplace(from);
+        out->foldDecimalQuotient();
+        out->collectRepeatedFactors(nullptr);
+    });
+}
+
 bool MExpression::operator==(const MExpression& other) const
 {
     if (m_kind == TermLeaf && other.m_kind == TermLeaf)
         return m_term == other.m_term;
+    MComparedSide a(*this), b(other);
+    return sameValue(a, b);
+}
+
+bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
+{
+    using E = MExpression;
+    const MExpression& x = sideA.tree();
+    const MExpression& y = sideB.tree();
+    if (x.kind() == E::TermLeaf && y.kind() == E::TermLeaf)
+        return x.term() == y.term();
     // Two polynomials already in the expanded form, as the factors that cancel across a fraction
     // bar are: their forms are the answer.
-    if (m_state == NormalA && other.m_state == NormalA && passsteps::isSumOfTermLeaves(*this)
-        && passsteps::isSumOfTermLeaves(other))
-        return sameNormalForm(*this, other);
-    if (isIdenticalTo(other))
+    if (x.normalFormState() == E::NormalA && y.normalFormState() == E::NormalA
+        && passsteps::isSumOfTermLeaves(x) && passsteps::isSumOfTermLeaves(y))
+        return sameNormalForm(x, y);
+    if (x.isIdenticalTo(y))
         return true;
-    if (numberClearlyApart(*this, other) || numberClearlyApart(other, *this)
-        || clearlyDifferentConstants(*this, other))
+    if (numberClearlyApart(x, y) || numberClearlyApart(y, x) || clearlyDifferentConstants(x, y))
         return false;
-    if (constantPowers(*this, other)) {
-        double x = 0.0, y = 0.0;
-        if (evaluate(x) && other.evaluate(y))
-            return approxEqual(x, y, 4);
+    if (constantPowers(x, y)) {
+        double u = 0.0, v = 0.0;
+        if (x.evaluate(u) && y.evaluate(v))
+            return approxEqual(u, v, 4);
     }
     // Two finished forms that the rewriting below would leave as they are (products of factors apart
     // by kind too, as the common-factor search compares them): their forms, then their values,
     // decide, as they would after it.
-    if (m_state == NormalA && other.m_state == NormalA && passsteps::collectsNothing(*this)
-        && passsteps::collectsNothing(other)) {
-        if (sameNormalForm(*this, other))
+    if (x.normalFormState() == E::NormalA && y.normalFormState() == E::NormalA
+        && passsteps::collectsNothing(x) && passsteps::collectsNothing(y)) {
+        if (sameNormalForm(x, y))
             return true;
-        double x = 0.0, y = 0.0;
-        return isRealRadicalConstant(*this) && isRealRadicalConstant(other) && isValid() && other.isValid()
-            && evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
+        double u = 0.0, v = 0.0;
+        return isRealRadicalConstant(x) && isRealRadicalConstant(y) && x.isValid() && y.isValid()
+            && x.evaluate(u) && y.evaluate(v) && approxEqual(u, v, 4);
     }
-    if (copiesApartFromFinished(*this, other) || copiesApartFromFinished(other, *this))
+    if (copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x))
         return false;
-    MExpression a = m_state != NormalA ? ExpandedSides::of(*this, true) : MExpression(*this);
-    // A side already in the expanded form is compared as it stands; it is copied only for the
-    // rewriting below.
-    std::optional<MExpression> changedB;
-    if (other.m_state != NormalA)
-        changedB.emplace(ExpandedSides::of(other, false));
-    if (sameNormalForm(a, changedB ? *changedB : other))
+    // Made in this order, as the budget counts their steps.
+    const MExpression& expandedA = sideA.expanded(0);
+    const MExpression& expandedB = sideB.expanded(1);
+    if (sameNormalForm(expandedA, expandedB))
         return true;
-    if (!changedB)
-        changedB.emplace(other);
-    MExpression& b = *changedB;
-    // A side that comes from ExpandedForm holds its repeated factors as powers, sin(x)^3, where
-    // the expanded form alone leaves sin(x) sin(x) sin(x): both are brought to the collected form.
-    a.foldDecimalQuotient();
-    a.collectRepeatedFactors(nullptr);
-    b.foldDecimalQuotient();
-    b.collectRepeatedFactors(nullptr);
+    const MExpression& a = sideA.collected(0, expandedA);
+    const MExpression& b = sideB.collected(1, expandedB);
     if (sameNormalForm(a, b))
         return true;
     // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
     // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
     // constant powers are.
     if (isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid()) {
-        double x = 0.0, y = 0.0;
-        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+        double u = 0.0, v = 0.0;
+        return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
     }
     // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
-    // x+1); crossing the fraction bars decides it exactly.
-    if (!a.isValid() || !b.isValid() || (a.m_kind != Quotient && b.m_kind != Quotient))
+    // x+1); crossing the fraction bars decides it exactly.  The kinds first: they need no walk.
+    if ((a.kind() != E::Quotient && b.kind() != E::Quotient) || !a.isValid() || !b.isValid())
         return false;
     auto part = [](const MExpression& e, int i) {
-        if (e.m_kind == Quotient)
+        if (e.kind() == E::Quotient)
             return MExpression(*e.child(i));
         return i == 0 ? MExpression(e) : MExpression(1);
     };
@@ -401,5 +500,5 @@ bool MExpression::operator==(const MExpression& other) const
     MExpression difference = left - right;
     // The polynomial reader multiplies out every product, however the rules left it.
     difference.expandAsPolynomial(nullptr);
-    return difference.kind() == TermLeaf && difference.equalsInteger(0);
+    return difference.kind() == E::TermLeaf && difference.equalsInteger(0);
 }

@@ -1,9 +1,15 @@
 // Derivatives as a question generator asks for them: the right one simplified, and a wrong one by
 // an error mode (which also works out the right one to make sure it differs).
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mrandom.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 namespace bench_expression_differentiate {
 
@@ -84,6 +90,65 @@ void BM_SimplifiedDerivativeOfLongProduct(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SimplifiedDerivativeOfLongProduct)->Arg(125)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The seed of this run: KELBOR_BENCH_SEED repeats one; without it each run draws its own, so that
+// no sum is one the engine was tuned on.
+unsigned runSeed()
+{
+    static const unsigned seed = [] {
+        const char* given = std::getenv("KELBOR_BENCH_SEED");
+        const unsigned v = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device()();
+        std::fprintf(stderr, "sums drawn from seed %u (KELBOR_BENCH_SEED repeats it)\n", v);
+        return v;
+    }();
+    return seed;
+}
+
+// n terms k e^(ax) and k ln(ax+b), the kinds taking turns, every number drawn.
+std::string expLogSum(int n, std::mt19937& rng)
+{
+    const auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto nonZero = [&in](int lo, int hi) {
+        for (;;)
+            if (const int v = in(lo, hi))
+                return v;
+    };
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const int k = nonZero(-9, 9);
+        if (i)
+            text += k < 0 ? " - " : " + ";
+        else if (k < 0)
+            text += "-";
+        text += std::to_string(k < 0 ? -k : k);
+        if (i % 2 == 0)
+            text += "e^(" + std::to_string(nonZero(-5, 5)) + "x)";
+        else
+            text += "ln(" + std::to_string(in(1, 9)) + "x+" + std::to_string(in(1, 9)) + ")";
+    }
+    return text;
+}
+
+// Over one bar, the expanded form of such a sum multiplies out every linear bottom of the
+// logarithms' derivatives, so its tree grows much faster than n, and past about 28 terms the work
+// budget refuses it: what the larger sums measure is the time each counted step takes, which must not
+// grow with the size of the parts compared across the bar.
+void BM_DerivativeOfExpLogSum(benchmark::State& state)
+{
+    std::mt19937 rng(runSeed() + unsigned(state.range(0)));
+    const MExpression f(expLogSum(int(state.range(0)), rng).c_str());
+    bool refused = false;
+    for (auto _ : state) {
+        MExpression d(f);
+        d.differentiate('x', 0);
+        d.transform(MTransformOp::ExpandedForm);
+        refused = !d.isLegal();
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["steps"] = double(MWorkBudget::steps());
+    state.counters["refused"] = refused ? 1 : 0;
+}
+BENCHMARK(BM_DerivativeOfExpLogSum)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(33)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "expression/polynomial/mfactor.h"
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/polynomial/mintegerpolynomial.h"
 #include "expression/simplify/mwholeleaf.h"
@@ -685,6 +686,20 @@ bool constantsApartUpToSign(
     return true;
 }
 
+// The entries of list not taken, in their order.
+template <typename T> void strikeOut(std::vector<T>& list, const std::vector<bool>& taken)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (taken[i])
+            continue;
+        if (kept != i)
+            list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.erase(list.begin() + long(kept), list.end());
+}
+
 } // namespace
 
 MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpression& b)
@@ -736,21 +751,31 @@ MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpres
             SA.push_back(expandedCopy(*f));
         for (auto& f : B)
             SB.push_back(expandedCopy(*f));
-        for (size_t k = 0; k < A.size();) {
+        // Each factor of one list meets every factor of the other: the forms the equality makes of
+        // them are made once, and a matched pair is struck out after the search, so that the sides
+        // keep their trees.
+        std::vector<MComparedSide> sidesB;
+        sidesB.reserve(SB.size());
+        for (const MExpression& f : SB)
+            sidesB.emplace_back(f);
+        std::vector<bool> takenA(A.size(), false), takenB(B.size(), false);
+        for (size_t k = 0; k < A.size(); ++k) {
             const MExpression m = expandedCopy(-SA[k]);
+            MComparedSide side(SA[k]), opposite(m);
             size_t l = 0;
-            while (l < B.size() && !(SA[k] == SB[l] || m == SB[l]))
+            while (l < B.size()
+                && (takenB[l] || !(sameValue(side, sidesB[l]) || sameValue(opposite, sidesB[l]))))
                 ++l;
-            if (l == B.size()) {
-                ++k;
+            if (l == B.size())
                 continue;
-            }
             result.push_back(new MExpression(*A[k]));
-            A.erase(A.begin() + long(k));
-            SA.erase(SA.begin() + long(k));
-            B.erase(B.begin() + long(l));
-            SB.erase(SB.begin() + long(l));
+            takenA[k] = takenB[l] = true;
         }
+        sidesB.clear();
+        strikeOut(A, takenA);
+        strikeOut(SA, takenA);
+        strikeOut(B, takenB);
+        strikeOut(SB, takenB);
         // Powers with symbolic exponents: (x+1)^n and (x+1)^(n+2) share (x+1)^n.
         auto isPower
             = [](const MExpression& e) { return e.kind() == MExpression::Power && e.childCount() == 2; };

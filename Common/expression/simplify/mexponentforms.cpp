@@ -1,11 +1,13 @@
 // Written forms of powers: roots as fractional powers and back, equal bases of a product collected
 // into one power, and the small quotient steps the exponent-form operations run between them.
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,7 +55,8 @@ public:
         if (x.real() && y.real()
             && std::fabs(x.value - y.value) > 1e-6 * (1.0 + std::fabs(x.value) + std::fabs(y.value)))
             return false;
-        return a == b;
+        // A factor meets every other: the forms the equality makes of it are made once.
+        return ::sameValue(x.side(), y.side());
     }
     void forget() { m_factors.clear(); }
 
@@ -102,7 +105,14 @@ private:
         signed char isRadical = -1;
         signed char isReal = -1;
         double value = 0.0;
+        std::optional<MComparedSide> compared;
 
+        MComparedSide& side()
+        {
+            if (!compared)
+                compared.emplace(*node);
+            return *compared;
+        }
         bool finished()
         {
             if (isFinished < 0)

@@ -2,6 +2,7 @@
 // quotients, mixed numbers and decimals turned into fractions. Every step works in place and marks
 // what it rewrites as raw.
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/simplify/mcoprimelinear.h"
 #include "foundation/numbers/mnumeric.h"
@@ -181,44 +182,53 @@ bool combineRoots(
     return changed;
 }
 
-// Copies simplified by A, one per factor, up to the first that is 0.
-std::vector<std::unique_ptr<MExpression>> copiesOf(const std::vector<MExpression*>& factors)
+// Copies simplified by A, one per factor, up to the first that is 0, each with its side for the
+// comparisons across the bar (the test for 0 is the first of them).
+std::vector<std::unique_ptr<MExpression>> copiesOf(
+    const std::vector<MExpression*>& factors, std::vector<MComparedSide>& sides)
 {
     std::vector<std::unique_ptr<MExpression>> out;
+    const MExpression zero(0);
+    MComparedSide zeroSide(zero);
     for (MExpression* f : factors) {
         auto copy = std::make_unique<MExpression>(simplifiedCopy(*f, nullptr));
-        if (isZero(*copy))
+        MComparedSide side(*copy);
+        if (copy->equalsInteger(0) || sameValue(side, zeroSide))
             break;
         out.push_back(std::move(copy));
+        sides.push_back(std::move(side));
     }
     return out;
 }
 
+// Each factor meets every factor across the bar: the sides keep the forms compared.
 bool cancelEqualAndOpposite(std::vector<MExpression*>& top, std::vector<MExpression*>& bottom,
     std::vector<std::unique_ptr<MExpression>>& topCopies,
-    std::vector<std::unique_ptr<MExpression>>& bottomCopies)
+    std::vector<std::unique_ptr<MExpression>>& bottomCopies, std::vector<MComparedSide>& above,
+    std::vector<MComparedSide>& below)
 {
     bool changed = false;
+    const auto matchIn = [&bottomCopies, &below](MComparedSide& side) {
+        for (size_t j = 0; j < bottomCopies.size(); ++j) {
+            if (!isUnit(*bottomCopies[j]) && sameValue(side, below[j]))
+                return j;
+        }
+        return bottomCopies.size();
+    };
     for (size_t i = 0; i < topCopies.size(); ++i) {
         MExpression& a = *topCopies[i];
         if (isUnit(a))
             continue;
-        size_t match = bottomCopies.size();
+        size_t match = matchIn(above[i]);
         int sign = 1;
-        for (size_t j = 0; j < bottomCopies.size() && match == bottomCopies.size(); ++j) {
-            if (!isUnit(*bottomCopies[j]) && a == *bottomCopies[j])
-                match = j;
-        }
         if (match == bottomCopies.size()) {
             MExpression negated;
             if (!negatedPolynomial(a, negated)) {
                 negated = a * MExpression(-1);
                 negated.simplifyExpanded(nullptr);
             }
-            for (size_t j = 0; j < bottomCopies.size() && match == bottomCopies.size(); ++j) {
-                if (!isUnit(*bottomCopies[j]) && negated == *bottomCopies[j])
-                    match = j;
-            }
+            MComparedSide opposite(negated);
+            match = matchIn(opposite);
             sign = -1;
         }
         if (match == bottomCopies.size())
@@ -227,6 +237,8 @@ bool cancelEqualAndOpposite(std::vector<MExpression*>& top, std::vector<MExpress
         setToInteger(*bottom[match], 1);
         setToInteger(a, 1);
         setToInteger(*bottomCopies[match], 1);
+        above[i].reset();
+        below[match].reset();
         changed = true;
     }
     return changed;
@@ -425,11 +437,14 @@ bool MExpression::cancelQuotientFactors(MTransformOptions* options)
     if (child(0)->hasNodeOfKind(Root) && child(1)->hasNodeOfKind(Root) && combineRoots(top, bottom, options))
         changed = true;
 
-    auto topCopies = copiesOf(top);
-    auto bottomCopies = copiesOf(bottom);
+    std::vector<MComparedSide> topSides, bottomSides;
+    auto topCopies = copiesOf(top, topSides);
+    auto bottomCopies = copiesOf(bottom, bottomSides);
     if (!topCopies.empty() && !bottomCopies.empty()) {
-        if (cancelEqualAndOpposite(top, bottom, topCopies, bottomCopies))
+        if (cancelEqualAndOpposite(top, bottom, topCopies, bottomCopies, topSides, bottomSides))
             changed = true;
+        topSides.clear();
+        bottomSides.clear();
         if (cancelPowers(top, bottom, topCopies, bottomCopies, options))
             changed = true;
     }

@@ -46,6 +46,8 @@ public:
     bool ok() const { return !t_exhausted; }
     // Levels entered on this thread.
     static int depth() { return t_depth; }
+    // Whether the bound was passed under the outermost level now running.
+    static bool exhausted() { return t_exhausted; }
     // Whether levels more could be entered here without passing the bound.
     static bool hasRoom(int levels) { return t_depth + levels <= kMaxNesting; }
 

@@ -35,6 +35,8 @@ public:
         t_steps += steps;
         return t_steps <= t_limit;
     }
+    // Whether that many steps more would stay within the budget; outside any call they always do.
+    static bool hasRoomFor(long steps) { return t_depth == 0 || t_steps + steps <= t_limit; }
     // Steps of the outermost call running on this thread, or of the last one once it returned.
     static long steps() { return t_steps; }
     // Whether an outermost call is running on this thread, whose steps a shortcut must not change.

@@ -1,0 +1,42 @@
+#pragma once
+// One side of the equality (MExpression::operator==) held while it is compared with many trees in
+// turn: a factor against every factor across a fraction bar, or of another factor list.  The
+// equality copies, expands and collects each side it is given, so such a loop made those forms of a
+// side again for every pair, and its work grew with the pairs times the sides' sizes.  A held side
+// makes them at its first comparison and reads them at the next; a form read again spends the steps
+// its making took, so the work budget runs out where it did, and the answers are the equality's.
+// The tree must not change while its side is in use: reset() forgets the forms when it does.
+
+#include <memory>
+
+class MExpression;
+
+class MComparedSide
+{
+public:
+    explicit MComparedSide(const MExpression& tree);
+    ~MComparedSide();
+    MComparedSide(MComparedSide&& other) noexcept;
+    MComparedSide& operator=(MComparedSide&& other) noexcept;
+    MComparedSide(const MComparedSide&) = delete;
+    MComparedSide& operator=(const MComparedSide&) = delete;
+
+    const MExpression& tree() const { return *m_tree; }
+    void reset();
+
+    // a.tree() == b.tree(), with a in the equality's left place and b in its right.
+    friend bool sameValue(MComparedSide& a, MComparedSide& b);
+
+    struct Forms;
+
+private:
+    // The forms the equality compares in its left place (0) or right (1); the collected form is
+    // made from the expanded one of its place.
+    const MExpression& expanded(int place);
+    const MExpression& collected(int place, const MExpression& from);
+
+    const MExpression* m_tree;
+    std::unique_ptr<Forms> m_forms;
+};
+
+bool sameValue(MComparedSide& a, MComparedSide& b);
