@@ -710,18 +710,39 @@ QString footerCreditText()
 
 namespace {
 // Half the base size, or smaller where the frame is too narrow for the notice with its filler letters.
+// Every printed page asks twice, for one frame and device: the size found last is kept for them.
 QFont footerFont(QPainter* painter, int frameWidth)
 {
+    struct Fit
+    {
+        int frameWidth = -1;
+        int device = -1;
+        int dpi = 0;
+        qreal scale = 0;
+        QString notice;
+        int size = 0;
+    };
+    thread_local Fit last;
     QFont font(baseFont());
+    const QString notice = footerNoticeText();
+    const QPaintDevice* device = painter->device();
+    const int type = device ? device->devType() : 0;
+    const int dpi = device ? device->logicalDpiX() : 0;
+    const qreal scale = painter->worldTransform().m11();
+    if (last.frameWidth == frameWidth && last.device == type && last.dpi == dpi && last.scale == scale
+        && last.notice == notice) {
+        font.setPixelSize(last.size);
+        return font;
+    }
     int size = 120;
     font.setPixelSize(size);
-    const QString notice = footerNoticeText();
     int width = widestInterleavedWidth(painter, font, notice);
     while (width > frameWidth && size > 1) {
         size = std::max(1, std::min(size - 1, int(qint64(size) * frameWidth / width)));
         font.setPixelSize(size);
         width = widestInterleavedWidth(painter, font, notice);
     }
+    last = Fit {frameWidth, type, dpi, scale, notice, size};
     return font;
 }
 } // namespace

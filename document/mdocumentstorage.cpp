@@ -30,8 +30,6 @@
 #include <iterator>
 #include <memory>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -215,27 +213,6 @@ QByteArray MDocumentStorage::undoHeaderBytes()
     return writePayload(false, false);
 }
 
-namespace {
-// Gives each wrapper's questions back to the set that lent them, on every way out.
-class LentQuestions
-{
-public:
-    // Room for every set first: adding one never throws once its questions are lent.
-    explicit LentQuestions(int sets) { m_lent.reserve(size_t(std::max(sets, 0))); }
-    LentQuestions(const LentQuestions&) = delete;
-    LentQuestions& operator=(const LentQuestions&) = delete;
-    ~LentQuestions()
-    {
-        for (auto& [set, wrapper] : m_lent)
-            set->takeBackQuestions(*wrapper);
-    }
-    void add(MGenerator* set, MGenerator* wrapper) noexcept { m_lent.emplace_back(set, wrapper); }
-
-private:
-    std::vector<std::pair<MGenerator*, MGenerator*>> m_lent;
-};
-} // namespace
-
 QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
 {
     // Only a payload with the sets is one a save reports on.
@@ -256,13 +233,9 @@ QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
         helper.putObject("GenericList", wrappers, false, true);
         // Each wrapper holds its set's own questions while it is stored; they go back to their
         // sets before the helper deletes the wrappers, whether the store succeeds or throws.
-        LentQuestions lent(withSets ? m_sets.count() : 0);
-        for (ListPosition pos = withSets ? m_sets.headPosition() : nullptr; pos;) {
-            auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
-            MReadOnlyGenerator* wrapper = set->lendToReadOnly();
-            lent.add(set, wrapper);
-            wrappers->append(wrapper);
-        }
+        MLentQuestions lent(withSets ? m_sets.count() : 0);
+        for (ListPosition pos = withSets ? m_sets.headPosition() : nullptr; pos;)
+            wrappers->append(lent.lend(*static_cast<MGenerator*>(m_sets.nextValue(pos))));
         helper.putString("ProductName", CString(kApplicationName));
         helper.putString("ProductVersion", MVersion(KELBOR_VERSION_MAJOR, KELBOR_VERSION_MINOR).print(2));
         if (withTime) {

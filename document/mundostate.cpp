@@ -53,7 +53,11 @@ QByteArray storeWithoutNumbering(MGenerator& set)
     for (MQuestion* q : questions)
         q->setNumbering(MQuestion::Numbering());
     set.setStoredStartNumber(0);
-    std::unique_ptr<MReadOnlyGenerator> wrapper(set.toReadOnly());
+    // The wrapper holds the set's own questions while it is stored, none copied; they go back
+    // before it is deleted.
+    std::unique_ptr<MReadOnlyGenerator> wrapper;
+    MLentQuestions lent;
+    wrapper.reset(lent.lend(set));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

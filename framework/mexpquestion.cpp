@@ -590,7 +590,8 @@ void MExpQuestion::fitChoicesToPage()
         return;
     QPainter* painter = nullptr;
     MScratchPainter scratch(painter);
-    const int limit = currentPageContext().printableSize().y;
+    const MIntPoint printable = currentPageContext().printableSize();
+    const int limit = printable.y;
     MIntPoint at(0, 0);
     long long h = m_problem.draw(painter, at, 1).height() + 85;
     if (m_workShape && m_alwaysShowWorkShape)
@@ -610,8 +611,7 @@ void MExpQuestion::fitChoicesToPage()
     // Choices the painter sets in a row or a grid take that arrangement's height: they are cut only
     // where even it runs off the page (five tall charts stack past a page that holds them in a grid).
     if (cut >= 0) {
-        const int available = std::min(
-            choiceAreaWidth() - kExtraWidth, currentPageContext().printableSize().x - kChoiceIndent);
+        const int available = std::min(choiceAreaWidth() - kExtraWidth, printable.x - kChoiceIndent);
         MChoiceArrangement arranged = layoutChoicesInRow(painter, kChoiceIndent, 0, available);
         if (!arranged.ok)
             arranged = layoutChoicesInGrid(painter, false, kChoiceIndent, 0, available);

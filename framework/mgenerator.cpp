@@ -747,8 +747,7 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
         return wrapper.release();
     }
     if (!m_questions.isEmpty())
-        wrapper->m_problemType
-            = asQuestion(m_questions.head())->answerFormat() != MQuestion::FreeResponse ? 1 : 0;
+        wrapper->m_problemType = problemTypeOf(m_questions);
     wrapper->m_sourceProgram = programDisplayName();
     wrapper->m_sourceDescription = m_description;
     wrapper->m_settingsBytes = settingsBytes();
@@ -784,7 +783,7 @@ MReadOnlyGenerator* MGenerator::lendToReadOnly()
         throw;
     }
     if (!dynamic_cast<MReadOnlyGenerator*>(this) && !mine.isEmpty())
-        wrapper->m_problemType = asQuestion(mine.head())->answerFormat() != MQuestion::FreeResponse ? 1 : 0;
+        wrapper->m_problemType = problemTypeOf(mine);
     wrapper->restoreQuestions(mine);
     return wrapper.release();
 }
@@ -794,6 +793,32 @@ void MGenerator::takeBackQuestions(MGenerator& wrapper)
     CObList mine;
     wrapper.moveQuestionsTo(mine);
     restoreQuestions(mine);
+}
+
+int MGenerator::problemTypeOf(const CObList& questions)
+{
+    return asQuestion(questions.head())->answerFormat() != MQuestion::FreeResponse ? 1 : 0;
+}
+
+MLentQuestions::MLentQuestions(int sets)
+{
+    m_lent.reserve(size_t(std::max(sets, 0)));
+}
+
+MLentQuestions::~MLentQuestions()
+{
+    for (auto& [set, wrapper] : m_lent)
+        set->takeBackQuestions(*wrapper);
+}
+
+MReadOnlyGenerator* MLentQuestions::lend(MGenerator& set)
+{
+    // The room is made before the questions move: recording them cannot fail once they have.
+    if (m_lent.size() == m_lent.capacity())
+        m_lent.reserve(m_lent.size() + 1);
+    MReadOnlyGenerator* wrapper = set.lendToReadOnly();
+    m_lent.emplace_back(&set, wrapper);
+    return wrapper;
 }
 
 int MGenerator::depthInAssignment()

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -155,6 +156,8 @@ public:
     // takeBackQuestions gives them back; meanwhile the set has none.
     MReadOnlyGenerator* lendToReadOnly();
     void takeBackQuestions(MGenerator& wrapper);
+    // The wrapper's record of its questions' format: 1 when the first is not free response.
+    static int problemTypeOf(const CObList& questions);
     // Object levels an assignment opens above the record of each of its sets: the list of sets.
     static constexpr int kLevelsAboveInAssignment = 1;
     // The levels of objects the set takes as an assignment stores it (its wrapper, below the list
@@ -200,6 +203,22 @@ private:
     MPlacedBox m_directionsBox;
     QPointer<MQueryOptions> m_optionsDialog;
     bool m_ownsDialog = false;
+};
+
+// Sets' questions lent to the read-only wrappers a store writes (MGenerator::lendToReadOnly): each
+// goes back to its set when this goes, on every way out.  It must go before the wrappers do.
+class MLentQuestions
+{
+public:
+    explicit MLentQuestions(int sets = 1);
+    ~MLentQuestions();
+    MLentQuestions(const MLentQuestions&) = delete;
+    MLentQuestions& operator=(const MLentQuestions&) = delete;
+
+    MReadOnlyGenerator* lend(MGenerator& set);
+
+private:
+    std::vector<std::pair<MGenerator*, MReadOnlyGenerator*>> m_lent;
 };
 
 // Title case for descriptions: small words stay lower case after the first word, fixed phrases

@@ -430,8 +430,6 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
 
 bool MExpression::operator==(const MExpression& other) const
 {
-    if (m_kind == TermLeaf && other.m_kind == TermLeaf)
-        return m_term == other.m_term;
     MComparedSide a(*this), b(other);
     return sameValue(a, b);
 }
