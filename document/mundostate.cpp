@@ -92,13 +92,34 @@ std::vector<quint64> revisionsOf(const MGenerator& set)
         out.push_back(set.questionAt(i)->contentRevision());
     return out;
 }
+
+// Compared in place: an undo step walks every set of the document and most are as they were.
+bool revisedAs(const MGenerator& set, const std::vector<quint64>& revisions)
+{
+    if (size_t(set.questionCount()) != revisions.size())
+        return false;
+    for (int i = 0; i < set.questionCount(); ++i)
+        if (set.questionAt(i)->contentRevision() != revisions[size_t(i)])
+            return false;
+    return true;
+}
+
+bool numberedAs(const MGenerator& set, const std::vector<MQuestion::Numbering>& numbering)
+{
+    if (size_t(set.questionCount()) != numbering.size())
+        return false;
+    for (int i = 0; i < set.questionCount(); ++i)
+        if (!(set.questionAt(i)->numbering() == numbering[size_t(i)]))
+            return false;
+    return true;
+}
 } // namespace
 
 qint64 MUndoState::storedBytes() const
 {
     qint64 total = m_header.size();
     for (const Set& set : m_sets)
-        total += set.record ? set.record->compressed.size() + set.record->own.size() : 0;
+        total += set.record ? set.record->compressed.size() : 0;
     return total;
 }
 
@@ -203,35 +224,32 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
         entry.startNumber = set->startNumber();
         Kept key;
         try {
-            std::vector<quint64> revisions = revisionsOf(*set);
-            QByteArray own = set->bytesWithoutQuestions();
             const auto old = m_kept.find(set);
-            const bool same = old != m_kept.end() && old->second.record->kind == set->runtimeClass()
-                && *old->second.revisions == revisions && old->second.record->own == own;
-            if (same) {
-                key.revisions = old->second.revisions;
-                key.record = old->second.record;
+            const Kept* before = old != m_kept.end() ? &old->second : nullptr;
+            if (before && before->record->kind == set->runtimeClass()
+                && before->settings == set->settingsRevision() && revisedAs(*set, *before->revisions)) {
+                key = *before;
 #ifndef NDEBUG
-                // A change that does not move its question's revision would be lost by undo.
+                // A change that moves neither its question's nor its set's revision would be lost
+                // by undo.
                 QByteArray held;
                 MAssignmentContainer::uncompress(key.record->compressed, held);
                 if (held != storeWithoutNumbering(*set))
-                    qFatal("A question set changed without a change of its questions' revisions");
+                    qFatal("A question set changed without a change of its revisions");
 #endif
             } else {
-                key.revisions = std::make_shared<const std::vector<quint64>>(std::move(revisions));
+                key.settings = set->settingsRevision();
+                key.revisions = std::make_shared<const std::vector<quint64>>(revisionsOf(*set));
                 auto record = std::make_shared<MUndoState::Record>();
                 record->compressed
                     = MAssignmentContainer::compress(storeWithoutNumbering(*set), kRecordLevel);
-                record->own = std::move(own);
                 record->kind = set->runtimeClass();
                 key.record = std::move(record);
+                key.numbering.reset();
             }
-            auto numbering = numberingOfSet(*set);
-            if (old != m_kept.end() && old->second.numbering && *old->second.numbering == *numbering)
-                key.numbering = old->second.numbering;
-            else
-                key.numbering = std::move(numbering);
+            // Renumbering rewrites the numbers of every set after an edit: most keep theirs.
+            if (!key.numbering || !numberedAs(*set, *key.numbering))
+                key.numbering = numberingOfSet(*set);
         } catch (const MException& e) {
             MLogFile::addFormatted(programLog(), MLogFile::Error, "Undo storing EXCEPTION: %s", e.what());
             key = Kept();
@@ -240,7 +258,7 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
         entry.record = key.record;
         entry.numbering = key.numbering;
         entry.revisions = key.revisions;
-        state->m_sets.push_back(entry);
+        state->m_sets.push_back(std::move(entry));
         if (key.record)
             kept.emplace(set, std::move(key));
     }
@@ -263,7 +281,11 @@ void MUndoStateMaker::adopt(const MDocumentCore& document, const std::shared_ptr
         if (!entry.record)
             continue;
         Kept key;
-        key.revisions = std::make_shared<const std::vector<quint64>>(revisions[i]);
+        key.settings = set->settingsRevision();
+        if (entry.revisions && *entry.revisions == revisions[i])
+            key.revisions = entry.revisions;
+        else
+            key.revisions = std::make_shared<const std::vector<quint64>>(revisions[i]);
         key.record = entry.record;
         key.numbering = entry.numbering;
         m_kept.emplace(set, std::move(key));
@@ -273,14 +295,9 @@ void MUndoStateMaker::adopt(const MDocumentCore& document, const std::shared_ptr
 bool MUndoStateMaker::holds(MGenerator& set, const std::shared_ptr<const MUndoState::Record>& record) const
 {
     const auto kept = m_kept.find(&set);
-    if (!record || kept == m_kept.end() || kept->second.record != record || record->kind != set.runtimeClass()
-        || *kept->second.revisions != revisionsOf(set))
-        return false;
-    try {
-        return record->own == set.bytesWithoutQuestions();
-    } catch (const MException&) {
-        return false;
-    }
+    return record && kept != m_kept.end() && kept->second.record == record
+        && record->kind == set.runtimeClass() && kept->second.settings == set.settingsRevision()
+        && revisedAs(set, *kept->second.revisions);
 }
 
 void MUndoStateMaker::clear()

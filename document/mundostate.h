@@ -5,8 +5,8 @@
 // A state holds the document's settings and heading (the payload without its sets), and each set's
 // stored record compressed on its own.  The numbers and choice letters of a set's questions and
 // its first number are kept beside the record, not in it: renumbering after an edit rewrites them in
-// every set after the edited one.  A set whose own record (without its questions) and whose
-// questions' contents are as they were when the last state was taken shares that state's record.
+// every set after the edited one.  A set whose own settings and whose questions' contents have the
+// revisions they had when the last state was taken shares that state's record.
 #include "framework/mquestion.h"
 
 #include <QByteArray>
@@ -35,12 +35,10 @@ private:
     friend class MDocumentStorage;
 
 public:
-    // A set's stored form, and what it was made from: the set's own record without its questions
-    // (and without its first number), and its class.
+    // A set's stored form, and the class it was made from.
     struct Record
     {
         QByteArray compressed;
-        QByteArray own;
         const CRuntimeClass* kind = nullptr;
     };
 
@@ -89,6 +87,7 @@ public:
 private:
     struct Kept
     {
+        quint64 settings = 0;
         std::shared_ptr<const std::vector<quint64>> revisions;
         std::shared_ptr<const MUndoState::Record> record;
         std::shared_ptr<const std::vector<MQuestion::Numbering>> numbering;

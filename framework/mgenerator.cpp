@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,19 @@ QMutex& settingsBytesMutex()
 }
 } // namespace
 
-MGenerator::MGenerator() = default;
+namespace {
+std::atomic<quint64> gNextSettingsRevision {1};
+} // namespace
+
+MGenerator::MGenerator()
+{
+    touchSettings();
+}
+
+void MGenerator::touchSettings()
+{
+    m_settingsRevision = gNextSettingsRevision.fetch_add(1, std::memory_order_relaxed);
+}
 
 MGenerator::~MGenerator()
 {
@@ -112,12 +125,14 @@ void MGenerator::serializeBase(CArchive& ar)
     const qint32 schema = ar.readInt32();
     if (schema > kSchema)
         throwFutureVersion();
-    // Also when a record fails half-way: the questions read so far stay in the set.
+    // Also when a record fails half-way: the questions read so far stay in the set, and what the
+    // topic reads after this part is read under the new revision.
     struct Reindex
     {
         MGenerator* set;
         ~Reindex() { set->indexQuestions(); }
     } reindex {this};
+    touchSettings();
     if (schema == 3) {
         MSerializeHelper helper;
         helper.load(ar);
@@ -156,6 +171,7 @@ void MGenerator::setAnswerFormat(int format)
 {
     if (format != MQuestion::MultipleChoice && format != MQuestion::FreeResponse)
         return;
+    touchSettings();
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->setAnswerFormat(format);
 }
@@ -542,6 +558,7 @@ CString MGenerator::effectiveDirections() const
 
 void MGenerator::setDirections(const CString& text)
 {
+    touchSettings();
     if (text.equals(m_directions)) {
         m_useCustomDirections = 0;
         m_customDirections.empty();
@@ -554,12 +571,14 @@ void MGenerator::setDirections(const CString& text)
 
 void MGenerator::setCustomDirections(const CString& text, bool use)
 {
+    touchSettings();
     m_customDirections = text;
     m_useCustomDirections = use ? 1 : 0;
 }
 
 void MGenerator::restoreTexts(const TextsSnapshot& texts)
 {
+    touchSettings();
     m_description = texts.description;
     m_directions = texts.directions;
 }
@@ -568,6 +587,7 @@ void MGenerator::restoreTexts(const TextsSnapshot& texts)
 
 void MGenerator::setAnswersRevealed(bool revealed)
 {
+    touchSettings();
     m_answersRevealed = revealed ? 1 : 0;
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->setAnswersRevealed(revealed);
@@ -575,6 +595,7 @@ void MGenerator::setAnswersRevealed(bool revealed)
 
 void MGenerator::setSpacing(int twips)
 {
+    touchSettings();
     m_spaceTrailing = twips;
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->setSpace(twips);
@@ -582,6 +603,7 @@ void MGenerator::setSpacing(int twips)
 
 void MGenerator::adjustSpacing(int delta)
 {
+    touchSettings();
     m_spaceTrailing = qMax(0, m_spaceTrailing + delta);
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->adjustSpace(delta);
@@ -684,6 +706,7 @@ void MGenerator::copyFrom(const MGenerator& other)
     m_useCustomDirections = other.m_useCustomDirections;
     m_answersRevealed = other.m_answersRevealed;
     m_spaceTrailing = other.m_spaceTrailing;
+    touchSettings();
 }
 
 QByteArray MGenerator::bytesWithoutQuestions()

@@ -107,8 +107,16 @@ public:
     bool hasDirections() const { return !effectiveDirections().isEmpty(); }
     void setDirections(const CString& text);
     const CString& standardDirections() const { return m_directions; }
-    void setStandardDirections(const CString& text) { m_directions = text; }
-    void setDescription(const CString& text) { m_description = text; }
+    void setStandardDirections(const CString& text)
+    {
+        m_directions = text;
+        touchSettings();
+    }
+    void setDescription(const CString& text)
+    {
+        m_description = text;
+        touchSettings();
+    }
     const CString& customDirections() const { return m_customDirections; }
     bool usesCustomDirections() const { return m_useCustomDirections != 0; }
     void setCustomDirections(const CString& text, bool use);
@@ -141,6 +149,13 @@ public:
     void makeDividoRecord(MDividoGeneratorRecord& record);
 
     MPlacedBox& directionsBox() { return m_directionsBox; }
+
+    // Moves with every change of the set's own stored fields (its settings and texts, not its
+    // questions nor its first number) and never takes a value twice in the process: the undo
+    // history keeps the set's record under it with its questions' revisions.  What changes a
+    // topic's settings outside the options dialog calls touchSettings.
+    quint64 settingsRevision() const { return m_settingsRevision; }
+    void touchSettings();
 
     // ---- Copies ----
     void copyFrom(const MGenerator& other);
@@ -194,6 +209,7 @@ private:
     CObList m_questions;
     std::vector<MQuestion*> m_index;
     qint32 m_startNum = 0;
+    quint64 m_settingsRevision = 0;
     CString m_directions;
     qint32 m_answersRevealed = 0;
     qint32 m_spaceTrailing = 480;

@@ -30,6 +30,7 @@ int runSetOptionsDialog(
         && dialog->quantity() > 0) {
         set.setCustomDirections(dialog->customDirections(), dialog->customDirectionsUsed() != 0);
         set.dialogToSettings();
+        set.touchSettings();
         MRegenerateThreadController controller(editing ? 0 : 1);
         controller.addJob(&set, dialog->quantity());
         MGenerateProgress progress(&controller, MGenerator::dialogParent(), true);

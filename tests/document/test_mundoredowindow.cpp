@@ -202,6 +202,7 @@ std::vector<Command> everyCommand()
         {"choice count", [](MDocument& d) { d.setChoiceCount(3); }},
         {"directions of a set",
             [](MDocument& d) { d.setAt(1)->setCustomDirections(CString("Mine."), true); }},
+        {"description of a set", [](MDocument& d) { d.setAt(4)->setDescription(CString("Renamed")); }},
         {"instruction and teacher's change",
             [](MDocument& d) {
                 questionOf(d, 2, 0)->setInstruction("Round: ");
