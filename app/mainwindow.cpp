@@ -474,7 +474,8 @@ void MainWindow::buildDock()
 
 void MainWindow::updateStatusLabels()
 {
-    const double pages = m_document->measurePageCount(false, false);
+    // The page view's pass of this change has counted them.
+    const double pages = m_document->keptQuestionPageCount();
     m_pagesLabel->setText(tr("%1 pages").arg(pages, 0, 'f', 2));
     const int questions = m_document->totalQuestionCount();
     m_questionsLabel->setText(tr("%n question(s)", nullptr, questions));

@@ -77,6 +77,8 @@ public:
     bool answersRevealed() const { return m_answersRevealed != 0; }
     void setAnswersRevealed(bool shown);
     bool isModified() const { return m_modified; }
+    // The flag alone, for a history back at the saved step: nothing changed that a page shows.
+    void setModifiedFlag(bool modified) { m_modified = modified; }
     void setModified(bool modified);
     int pageCount() const { return m_pageCount; }
 

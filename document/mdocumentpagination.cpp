@@ -354,7 +354,7 @@ MPageLayoutCursor MDocumentPagination::countingPass(
     ++m_countingPasses;
     PageRecord& rec = m_record;
     const int from = fromTheTop ? 0 : resumableSet();
-    const bool hadKey = rec.valid && rec.withAnswerKey && rec.oddAnswersOnly == oddAnswersOnly;
+    const bool hadKey = rec.valid && !rec.answerStarts.isEmpty() && rec.keyStartsOdd == oddAnswersOnly;
     const int oldQuestionEnd = rec.questionEnd;
     const MPageLayoutCursor oldKeyTop = rec.keyTop;
     rec.valid = false;
@@ -381,6 +381,7 @@ MPageLayoutCursor MDocumentPagination::countingPass(
             previous = directions;
     }
     rec.questionEnd = cursor.currentPage();
+    rec.questionPages = cursor.pagesUsed();
     m_pageCount = ceilToInt(cursor.pagesUsed());
     // Sets start in page order, so one sweep finds every page's first set.
     rec.questionBegin.resize(rec.questionEnd);
@@ -411,6 +412,7 @@ MPageLayoutCursor MDocumentPagination::countingPass(
             layoutAnswers(
                 *static_cast<MGenerator*>(m_sets.nextValue(answerPos)), painter, cursor, -1, oddAnswersOnly);
         }
+        rec.keyStartsOdd = oddAnswersOnly;
         rec.lastPage = cursor.currentPage();
         const int keyPage = rec.keyTop.currentPage();
         rec.answerBegin.resize(rec.lastPage - keyPage + 1);
@@ -420,7 +422,10 @@ MPageLayoutCursor MDocumentPagination::countingPass(
             rec.answerBegin[page - keyPage] = s;
         }
     } else {
-        rec.answerStarts.clear();
+        // The status bar's count without the key follows every edit: the key's places before the
+        // first set this pass moved still serve the next pass with it.
+        if (rec.answerStarts.size() > from)
+            rec.answerStarts.resize(from);
         rec.answerBegin.clear();
     }
     rec.withAnswerKey = withAnswerKey;
@@ -532,6 +537,14 @@ double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswers
     QPainter painter(&pixmap);
     setupPainter(&painter, 0, 1.0);
     return countingPass(&painter, withAnswerKey, oddAnswersOnly).pagesUsed();
+}
+
+double MDocumentPagination::keptQuestionPageCount()
+{
+    const PageRecord& rec = m_record;
+    if (rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count())
+        return rec.questionPages;
+    return measurePageCount(false, false);
 }
 
 quint64 MDocumentPagination::pageSignature(int page)

@@ -38,6 +38,9 @@ public:
     qint64 countingPassCount() const { return m_countingPasses; }
     void printPages(QPainter* painter, int first, int last, bool oddAnswersOnly, bool startsOnFreshPage);
     double measurePageCount(bool withAnswerKey, bool oddAnswersOnly);
+    // The pages the questions take, from the kept pass while no change was reported since (as
+    // paintKeptPage reads it); a pass is made otherwise.
+    double keptQuestionPageCount();
     bool headingRect(int page, const MIntPoint& point, MIntRect* out);
     void paintFooter(QPainter* painter);
     // The pages printed for an MAnswerLayout, with or without the assignment's own pages.
@@ -95,8 +98,11 @@ private:
         QVector<SetStart> sets;
         QVector<int> questionBegin; // per page 1..questionEnd
         int questionEnd = 1;
+        double questionPages = 0; // as measurePageCount without the key gives it
         MPageLayoutCursor keyTop; // the key's first page, before its title
+        // Where each set's answers start, for the first sets a pass without the key left alone too.
         QVector<MPageLayoutCursor> answerStarts;
+        bool keyStartsOdd = false;
         QVector<int> answerBegin; // per key page; -1: from the title
         int lastPage = 1;
     };

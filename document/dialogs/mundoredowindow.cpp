@@ -33,11 +33,9 @@ void MUndoRedoWindow::markSaved()
 
 void MUndoRedoWindow::matchSavedState()
 {
-    if (m_document && m_current && m_current == m_saved) {
-        const bool blocked = m_document->blockSignals(true);
-        m_document->setModified(false);
-        m_document->blockSignals(blocked);
-    }
+    // The restore reported its change already, from the first set it touched.
+    if (m_document && m_current && m_current == m_saved)
+        m_document->setModifiedFlag(false);
 }
 
 void MUndoRedoWindow::clearUndoHistory()
