@@ -131,9 +131,15 @@ void MScreenAssignment::redrawPages(const QSet<int>& pages)
 
 void MScreenAssignment::redrawAllPages()
 {
-    // Qt paints only the sheets in the viewport; each renders then if it must.
-    for (int i = 1; i <= m_column->count(); ++i)
-        redrawPage(i);
+    // Qt paints only the sheets in the viewport; each renders then if it must.  A sheet off it is
+    // painted as it comes into view, so asking it to repaint only costs a walk of its siblings,
+    // for every sheet of a long assignment.
+    const QRect shown = visibleRegion().boundingRect();
+    for (int i = 1; i <= m_column->count(); ++i) {
+        MScreenPage* widget = pageWidget(i);
+        if (widget && widget->geometry().intersects(shown))
+            widget->update();
+    }
 }
 
 QSize MScreenAssignment::sheetSize() const

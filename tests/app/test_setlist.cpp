@@ -604,11 +604,18 @@ TEST_F(ShellTest, SetCommandsLayOutFromTheirSetAsAPassFromTheTopWould)
         EXPECT_GE(passes, 1) << command.first;
         EXPECT_LE(document->setLayoutCount() - laidBefore, passes * 8) << command.first;
         matchesFromTheTop(command.first);
-        placements(*document);
-        window->findAction(QLatin1String(actionname::Undo))->trigger();
-        matchesFromTheTop(std::string("undoing ") + command.first);
-        window->findAction(QLatin1String(actionname::Redo))->trigger();
-        matchesFromTheTop(std::string("redoing ") + command.first);
+        // Undo and redo too, in one pass that the status bar's count shares.
+        for (const char* step : {actionname::Undo, actionname::Redo}) {
+            placements(*document);
+            const qint64 stepLaid = document->setLayoutCount();
+            const qint64 stepPasses = document->countingPassCount();
+            window->findAction(QLatin1String(step))->trigger();
+            QApplication::processEvents();
+            const std::string what = std::string(step) + " " + command.first;
+            EXPECT_EQ(document->countingPassCount() - stepPasses, 1) << what;
+            EXPECT_LE(document->setLayoutCount() - stepLaid, 8) << what;
+            matchesFromTheTop(what);
+        }
     }
 }
 
