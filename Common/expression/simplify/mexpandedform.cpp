@@ -1805,6 +1805,66 @@ void MExpression::simplifyProduct(MTransformOptions* options)
     vectorsLast();
 }
 
+namespace {
+
+// The product's factors but its sum, as one tree, the product left empty.
+MExpression takeOtherFactors(MExpression& product, bool simplifyRest, MTransformOptions* options)
+{
+    MExpression rest(MExpression::Product, nullptr, nullptr);
+    while (product.childCount() > 0)
+        rest.appendChild(product.takeChild(0));
+    rest.markRaw();
+    if (rest.childCount() == 0)
+        rest = MExpression(1);
+    rest.unwrapSingleChild();
+    if (simplifyRest)
+        rest.simplifyExpanded(options);
+    else
+        rest.flatten();
+    return rest;
+}
+
+// A term leaf in its finished form, other than 0: the product rules would leave it as it is.
+bool isNonzeroFinishedLeaf(const MExpression& e)
+{
+    return e.kind() == MExpression::TermLeaf && e.normalFormState() == MExpression::NormalA
+        && !e.equalsInteger(0);
+}
+
+// The products of leaves below are built as the product rules would build them; not where a level
+// budget or the nesting bound could tell the two ways apart.
+bool leafProductsMayBeBuilt(int mode, const MTransformOptions* options, int room)
+{
+    return mode == MExpression::ExpandedMode && (!options || options->isUnlimited())
+        && MSimplifyNesting::hasRoom(room);
+}
+
+bool isSumOfNonzeroFinishedLeaves(const MExpression& e)
+{
+    if (e.kind() != MExpression::Sum || e.normalFormState() != MExpression::NormalA)
+        return false;
+    for (int j = 0; j < e.childCount(); ++j)
+        if (!isNonzeroFinishedLeaf(*e.child(j)))
+            return false;
+    return true;
+}
+
+// The leaf times each leaf of rest, as the sum of those leaf products.
+MExpression* leafTimesEachLeaf(const MExpression& leaf, const MExpression& rest)
+{
+    auto* inner = new MExpression(MExpression::Sum, nullptr, nullptr);
+    inner->reserveChildren(rest.childCount());
+    for (int j = 0; j < rest.childCount(); ++j) {
+        auto* product = new MExpression(leaf);
+        product->termRef() *= rest.child(j)->term();
+        product->markRaw();
+        inner->appendChild(product);
+    }
+    return inner;
+}
+
+} // namespace
+
 void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool simplifyRest)
 {
     if (m_kind != Product)
@@ -1827,17 +1887,7 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
         return;
     }
     MExpression* sum = takeChild(at);
-    MExpression rest(Product, nullptr, nullptr);
-    while (childCount() > 0)
-        rest.appendChild(takeChild(0));
-    rest.markRaw();
-    if (rest.childCount() == 0)
-        rest = MExpression(1);
-    rest.unwrapSingleChild();
-    if (simplifyRest)
-        rest.simplifyExpanded(options);
-    else
-        rest.flatten();
+    MExpression rest = takeOtherFactors(*this, simplifyRest, options);
     if (!rest.isLegal()) {
         delete sum;
         clear();
@@ -1855,48 +1905,35 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     const int n = sum->childCount();
     // A nonzero leaf times a nonzero leaf is what the product rules would make of their product
     // node: the leaf of rest with the term multiplied in, which is built directly and takes the
-    // product node's step.  Not where a level budget or the nesting bound could tell them apart.
-    const bool leafRest = mode == ExpandedMode && rest.kind() == TermLeaf && rest.m_state == NormalA
-        && !rest.equalsInteger(0) && (!options || options->isUnlimited())
-        && MSimplifyNesting::hasRoom(nestingroom::kNodeRules);
+    // product node's step.
+    const bool leafRest
+        = isNonzeroFinishedLeaf(rest) && leafProductsMayBeBuilt(mode, options, nestingroom::kNodeRules);
     // A sum of nonzero leaves times a nonzero leaf other than 1: its product node would distribute
     // the leaf over a copy of the sum into leaf products as above.  The inner sum of those products
     // is built directly from rest, without the copy and the product node, and takes their steps.
-    bool leafSumRest = mode == ExpandedMode && rest.kind() == Sum && rest.m_state == NormalA
-        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kSumTimesLeaf);
-    for (int j = 0; leafSumRest && j < rest.childCount(); ++j) {
-        const MExpression* c = rest.child(j);
-        leafSumRest = c && c->kind() == TermLeaf && c->m_state == NormalA && !c->equalsInteger(0);
-    }
+    const bool leafSumRest = leafProductsMayBeBuilt(mode, options, nestingroom::kSumTimesLeaf)
+        && isSumOfNonzeroFinishedLeaves(rest);
     for (int k = 0; k < n; ++k) {
         const MExpression* next = sum->child(0);
-        if (leafSumRest && next->kind() == TermLeaf && next->m_state == NormalA && next->m_term.isNormalized()
-            && !next->equalsInteger(0) && !next->equalsInteger(1)) {
-            auto* inner = new MExpression(Sum, nullptr, nullptr);
-            inner->reserveChildren(rest.childCount());
-            for (int j = 0; j < rest.childCount(); ++j) {
-                auto* leaf = new MExpression(*next);
-                leaf->m_term *= rest.child(j)->m_term;
-                leaf->markRaw();
-                inner->appendChild(leaf);
-            }
+        const bool leafNext = isNonzeroFinishedLeaf(*next);
+        if (leafSumRest && leafNext && next->term().isNormalized() && !next->equalsInteger(1)) {
+            MExpression* inner = leafTimesEachLeaf(*next, rest);
             delete sum->takeChild(0);
             appendChild(inner);
             // The product node, the leaf it hoisted, its leaf products and its second entry as a sum.
             MWorkBudget::spend(rest.childCount() + 2);
             continue;
         }
-        if (leafRest && next->kind() == TermLeaf && next->m_state == NormalA && !next->equalsInteger(0)) {
-            auto* leaf = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
-            leaf->m_term *= next->m_term;
-            leaf->markRaw();
+        // The last term takes rest itself instead of a copy.
+        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+        if (leafRest && leafNext) {
+            factor->termRef() *= next->term();
+            factor->markRaw();
             delete sum->takeChild(0);
-            appendChild(leaf);
+            appendChild(factor);
             MWorkBudget::spend(1);
             continue;
         }
-        // The last term takes rest itself instead of a copy.
-        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
         auto* term = new MExpression(Product, factor, sum->takeChild(0));
         term->markRaw();
         appendChild(term);
