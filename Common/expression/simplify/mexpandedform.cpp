@@ -1933,7 +1933,7 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
         && isSumOfNonzeroFinishedLeaves(rest);
     for (int k = 0; k < n; ++k) {
         const MExpression* next = sum->child(0);
-        const bool leafNext = isNonzeroFinishedLeaf(*next);
+        const bool leafNext = (leafSumRest || leafRest) && isNonzeroFinishedLeaf(*next);
         if (leafSumRest && leafNext && next->term().isNormalized() && !next->equalsInteger(1)) {
             MExpression* inner = leafTimesEachLeaf(*next, rest);
             delete sum->takeChild(0);
