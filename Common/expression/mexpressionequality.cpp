@@ -434,58 +434,63 @@ bool MExpression::operator==(const MExpression& other) const
     return sameValue(a, b);
 }
 
-bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
+namespace {
+
+bool valuesAgree(const MExpression& a, const MExpression& b)
+{
+    double u = 0.0, v = 0.0;
+    return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
+}
+
+bool bothRealRadicalConstants(const MExpression& a, const MExpression& b)
+{
+    return isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid();
+}
+
+// What the trees as they stand decide, before any form is made: false where that is still open.
+bool decidedAsTheyStand(const MExpression& x, const MExpression& y, bool& same)
 {
     using E = MExpression;
-    const MExpression& x = sideA.tree();
-    const MExpression& y = sideB.tree();
-    if (x.kind() == E::TermLeaf && y.kind() == E::TermLeaf)
-        return x.term() == y.term();
+    same = false;
+    if (x.kind() == E::TermLeaf && y.kind() == E::TermLeaf) {
+        same = x.term() == y.term();
+        return true;
+    }
     // Two polynomials already in the expanded form, as the factors that cancel across a fraction
     // bar are: their forms are the answer.
-    if (x.normalFormState() == E::NormalA && y.normalFormState() == E::NormalA
-        && passsteps::isSumOfTermLeaves(x) && passsteps::isSumOfTermLeaves(y))
-        return sameNormalForm(x, y);
-    if (x.isIdenticalTo(y))
+    const bool finished = x.normalFormState() == E::NormalA && y.normalFormState() == E::NormalA;
+    if (finished && passsteps::isSumOfTermLeaves(x) && passsteps::isSumOfTermLeaves(y)) {
+        same = sameNormalForm(x, y);
         return true;
+    }
+    if (x.isIdenticalTo(y)) {
+        same = true;
+        return true;
+    }
     if (numberClearlyApart(x, y) || numberClearlyApart(y, x) || clearlyDifferentConstants(x, y))
-        return false;
+        return true;
     if (constantPowers(x, y)) {
         double u = 0.0, v = 0.0;
-        if (x.evaluate(u) && y.evaluate(v))
-            return approxEqual(u, v, 4);
+        if (x.evaluate(u) && y.evaluate(v)) {
+            same = approxEqual(u, v, 4);
+            return true;
+        }
     }
     // Two finished forms that the rewriting below would leave as they are (products of factors apart
     // by kind too, as the common-factor search compares them): their forms, then their values,
     // decide, as they would after it.
-    if (x.normalFormState() == E::NormalA && y.normalFormState() == E::NormalA
-        && passsteps::collectsNothing(x) && passsteps::collectsNothing(y)) {
-        if (sameNormalForm(x, y))
-            return true;
-        double u = 0.0, v = 0.0;
-        return isRealRadicalConstant(x) && isRealRadicalConstant(y) && x.isValid() && y.isValid()
-            && x.evaluate(u) && y.evaluate(v) && approxEqual(u, v, 4);
-    }
-    if (copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x))
-        return false;
-    // Made in this order, as the budget counts their steps.
-    const MExpression& expandedA = sideA.expanded(0);
-    const MExpression& expandedB = sideB.expanded(1);
-    if (sameNormalForm(expandedA, expandedB))
+    if (finished && passsteps::collectsNothing(x) && passsteps::collectsNothing(y)) {
+        same = sameNormalForm(x, y) || (bothRealRadicalConstants(x, y) && valuesAgree(x, y));
         return true;
-    const MExpression& a = sideA.collected(0, expandedA);
-    const MExpression& b = sideB.collected(1, expandedB);
-    if (sameNormalForm(a, b))
-        return true;
-    // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
-    // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
-    // constant powers are.
-    if (isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid()) {
-        double u = 0.0, v = 0.0;
-        return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
     }
-    // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
-    // x+1); crossing the fraction bars decides it exactly.  The kinds first: they need no walk.
+    return copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x);
+}
+
+// Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
+// x+1); crossing the fraction bars decides it exactly.  The kinds first: they need no walk.
+bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
+{
+    using E = MExpression;
     if ((a.kind() != E::Quotient && b.kind() != E::Quotient) || !a.isValid() || !b.isValid())
         return false;
     auto part = [](const MExpression& e, int i) {
@@ -499,4 +504,28 @@ bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
     // The polynomial reader multiplies out every product, however the rules left it.
     difference.expandAsPolynomial(nullptr);
     return difference.kind() == E::TermLeaf && difference.equalsInteger(0);
+}
+
+} // namespace
+
+bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
+{
+    bool same = false;
+    if (decidedAsTheyStand(sideA.tree(), sideB.tree(), same))
+        return same;
+    // Made in this order, as the budget counts their steps.
+    const MExpression& expandedA = sideA.expanded(0);
+    const MExpression& expandedB = sideB.expanded(1);
+    if (sameNormalForm(expandedA, expandedB))
+        return true;
+    const MExpression& a = sideA.collected(0, expandedA);
+    const MExpression& b = sideB.collected(1, expandedB);
+    if (sameNormalForm(a, b))
+        return true;
+    // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
+    // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
+    // constant powers are.
+    if (bothRealRadicalConstants(a, b))
+        return valuesAgree(a, b);
+    return sameAcrossFractionBars(a, b);
 }

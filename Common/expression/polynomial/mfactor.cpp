@@ -700,6 +700,136 @@ template <typename T> void strikeOut(std::vector<T>& list, const std::vector<boo
     list.erase(list.begin() + long(kept), list.end());
 }
 
+using FactorList = std::vector<std::unique_ptr<MExpression>>;
+
+// The number parts: the gcd of the first term leaf of each list, both leaves struck out.
+void takeCommonLeafFactor(FactorList& A, FactorList& B, std::vector<MExpression*>& result)
+{
+    auto firstLeaf = [](FactorList& list) {
+        return std::find_if(list.begin(), list.end(),
+            [](const std::unique_ptr<MExpression>& f) { return f->kind() == MExpression::TermLeaf; });
+    };
+    auto la = firstLeaf(A);
+    auto lb = firstLeaf(B);
+    if (la == A.end() || lb == B.end())
+        return;
+    const MTerm g = greatestCommonFactor((*la)->term(), (*lb)->term());
+    if (!g.equalsInteger(1))
+        result.push_back(new MExpression(g));
+    A.erase(la);
+    B.erase(lb);
+}
+
+// Factors written alike on both sides, struck out of both.
+void takeIdenticalFactors(FactorList& A, FactorList& B, std::vector<MExpression*>& result)
+{
+    for (size_t k = 0; k < A.size();) {
+        auto hit = std::find_if(B.begin(), B.end(),
+            [&](const std::unique_ptr<MExpression>& f) { return f->isIdenticalTo(*A[k]); });
+        if (hit == B.end()) {
+            ++k;
+            continue;
+        }
+        result.push_back(new MExpression(*A[k]));
+        B.erase(hit);
+        A.erase(A.begin() + long(k));
+    }
+}
+
+// Factors equal or opposite in value, SA and SB their expanded copies; each factor of A meets every
+// factor of B, so the forms the equality makes of B are made once, and a matched pair is struck out
+// after the search, so that the sides keep their trees.
+void takeFactorsOfSameValue(FactorList& A, std::vector<MExpression>& SA, FactorList& B,
+    std::vector<MExpression>& SB, std::vector<MExpression*>& result)
+{
+    std::vector<MComparedSide> sidesB;
+    sidesB.reserve(SB.size());
+    for (const MExpression& f : SB)
+        sidesB.emplace_back(f);
+    std::vector<bool> takenA(A.size(), false), takenB(B.size(), false);
+    for (size_t k = 0; k < A.size(); ++k) {
+        const MExpression m = expandedCopy(-SA[k]);
+        MComparedSide side(SA[k]), opposite(m);
+        size_t l = 0;
+        while (l < B.size() && (takenB[l] || !(sameValue(side, sidesB[l]) || sameValue(opposite, sidesB[l]))))
+            ++l;
+        if (l == B.size())
+            continue;
+        result.push_back(new MExpression(*A[k]));
+        takenA[k] = takenB[l] = true;
+    }
+    sidesB.clear();
+    strikeOut(A, takenA);
+    strikeOut(SA, takenA);
+    strikeOut(B, takenB);
+    strikeOut(SB, takenB);
+}
+
+bool isBinaryPower(const MExpression& e)
+{
+    return e.kind() == MExpression::Power && e.childCount() == 2;
+}
+
+// pa and pb are powers of one base; h the smaller exponent where minimumExponent finds one.
+bool sharedPowerExponent(const MExpression& pa, const MExpression& pb, MExpression& h)
+{
+    return isBinaryPower(pa) && isBinaryPower(pb) && pa.child(0)->isIdenticalTo(*pb.child(0))
+        && minimumExponent(*pa.child(1), *pb.child(1), h);
+}
+
+// Some pair shares a power whose exponent holds a letter: only then are powers taken below.
+bool anySharedSymbolicPower(const std::vector<MExpression>& SA, const std::vector<MExpression>& SB)
+{
+    bool symbolic = false;
+    for (const MExpression& pa : SA) {
+        for (const MExpression& pb : SB) {
+            MExpression h;
+            if (sharedPowerExponent(pa, pb, h) && h.hasVariables(false))
+                symbolic = true;
+        }
+    }
+    return symbolic;
+}
+
+// Each pair of powers of one base gives base^h, h the smaller exponent, and keeps base^(e - h).
+void takeSharedPowers(
+    std::vector<MExpression>& SA, std::vector<MExpression>& SB, std::vector<MExpression*>& result)
+{
+    for (size_t k = 0; k < SA.size(); ++k) {
+        for (size_t l = 0; l < SB.size(); ++l) {
+            MExpression h;
+            if (!sharedPowerExponent(SA[k], SB[l], h))
+                continue;
+            result.push_back(
+                new MExpression(MExpression::Power, new MExpression(*SA[k].child(0)), new MExpression(h)));
+            for (MExpression* f : {&SA[k], &SB[l]}) {
+                if (*f->child(1) == h) {
+                    *f = MExpression(1);
+                } else {
+                    MExpression rest = *f->child(1) - h;
+                    rest.simplifyExpanded(nullptr);
+                    f->replaceChild(1, new MExpression(rest));
+                    f->markRaw();
+                }
+            }
+        }
+    }
+}
+
+// The factors left that match only once written out: equal or opposite values, then powers with
+// symbolic exponents, (x+1)^n and (x+1)^(n+2) sharing (x+1)^n.
+void takeFactorsWrittenApart(FactorList& A, FactorList& B, std::vector<MExpression*>& result)
+{
+    std::vector<MExpression> SA, SB;
+    for (auto& f : A)
+        SA.push_back(expandedCopy(*f));
+    for (auto& f : B)
+        SB.push_back(expandedCopy(*f));
+    takeFactorsOfSameValue(A, SA, B, SB, result);
+    if (anySharedSymbolicPower(SA, SB))
+        takeSharedPowers(SA, SB, result);
+}
+
 } // namespace
 
 MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpression& b)
@@ -717,102 +847,12 @@ MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpres
     if (B.size() < A.size())
         std::swap(A, B);
     std::vector<MExpression*> result;
-
-    auto firstLeaf = [](std::vector<std::unique_ptr<MExpression>>& list) {
-        return std::find_if(list.begin(), list.end(),
-            [](const std::unique_ptr<MExpression>& f) { return f->kind() == MExpression::TermLeaf; });
-    };
-    auto la = firstLeaf(A);
-    auto lb = firstLeaf(B);
-    if (la != A.end() && lb != B.end()) {
-        const MTerm g = greatestCommonFactor((*la)->term(), (*lb)->term());
-        if (!g.equalsInteger(1))
-            result.push_back(new MExpression(g));
-        A.erase(la);
-        B.erase(lb);
-    }
-    for (size_t k = 0; k < A.size();) {
-        auto hit = std::find_if(B.begin(), B.end(),
-            [&](const std::unique_ptr<MExpression>& f) { return f->isIdenticalTo(*A[k]); });
-        if (hit == B.end()) {
-            ++k;
-            continue;
-        }
-        result.push_back(new MExpression(*A[k]));
-        B.erase(hit);
-        A.erase(A.begin() + long(k));
-    }
+    takeCommonLeafFactor(A, B, result);
+    takeIdenticalFactors(A, B, result);
     // Without a factor left on either side, or with only numbers apart in size, nothing below
     // can match.
-    const bool noMatch = A.empty() || B.empty() || constantsApartUpToSign(A, B);
-    if (!noMatch) {
-        std::vector<MExpression> SA, SB;
-        for (auto& f : A)
-            SA.push_back(expandedCopy(*f));
-        for (auto& f : B)
-            SB.push_back(expandedCopy(*f));
-        // Each factor of one list meets every factor of the other: the forms the equality makes of
-        // them are made once, and a matched pair is struck out after the search, so that the sides
-        // keep their trees.
-        std::vector<MComparedSide> sidesB;
-        sidesB.reserve(SB.size());
-        for (const MExpression& f : SB)
-            sidesB.emplace_back(f);
-        std::vector<bool> takenA(A.size(), false), takenB(B.size(), false);
-        for (size_t k = 0; k < A.size(); ++k) {
-            const MExpression m = expandedCopy(-SA[k]);
-            MComparedSide side(SA[k]), opposite(m);
-            size_t l = 0;
-            while (l < B.size()
-                && (takenB[l] || !(sameValue(side, sidesB[l]) || sameValue(opposite, sidesB[l]))))
-                ++l;
-            if (l == B.size())
-                continue;
-            result.push_back(new MExpression(*A[k]));
-            takenA[k] = takenB[l] = true;
-        }
-        sidesB.clear();
-        strikeOut(A, takenA);
-        strikeOut(SA, takenA);
-        strikeOut(B, takenB);
-        strikeOut(SB, takenB);
-        // Powers with symbolic exponents: (x+1)^n and (x+1)^(n+2) share (x+1)^n.
-        auto isPower
-            = [](const MExpression& e) { return e.kind() == MExpression::Power && e.childCount() == 2; };
-        bool symbolic = false;
-        for (const MExpression& pa : SA) {
-            for (const MExpression& pb : SB) {
-                MExpression h;
-                if (isPower(pa) && isPower(pb) && pa.child(0)->isIdenticalTo(*pb.child(0))
-                    && minimumExponent(*pa.child(1), *pb.child(1), h) && h.hasVariables(false))
-                    symbolic = true;
-            }
-        }
-        if (symbolic) {
-            for (size_t k = 0; k < SA.size(); ++k) {
-                for (size_t l = 0; l < SB.size() && k < SA.size(); ++l) {
-                    MExpression h;
-                    if (!isPower(SA[k]) || !isPower(SB[l]) || !SA[k].child(0)->isIdenticalTo(*SB[l].child(0))
-                        || !minimumExponent(*SA[k].child(1), *SB[l].child(1), h))
-                        continue;
-                    result.push_back(new MExpression(
-                        MExpression::Power, new MExpression(*SA[k].child(0)), new MExpression(h)));
-                    for (std::vector<MExpression>* list : {&SA, &SB}) {
-                        const size_t at = list == &SA ? k : l;
-                        MExpression& f = (*list)[at];
-                        if (*f.child(1) == h) {
-                            f = MExpression(1);
-                        } else {
-                            MExpression rest = *f.child(1) - h;
-                            rest.simplifyExpanded(nullptr);
-                            f.replaceChild(1, new MExpression(rest));
-                            f.markRaw();
-                        }
-                    }
-                }
-            }
-        }
-    }
+    if (!A.empty() && !B.empty() && !constantsApartUpToSign(A, B))
+        takeFactorsWrittenApart(A, B, result);
     if (result.empty()) {
         out = MExpression(1);
     } else if (result.size() == 1) {
@@ -1165,21 +1205,24 @@ bool divideByRootExact(
     return true;
 }
 
-} // namespace
-
-bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
+// k as a ratio; false for a decimal, or a fraction that leaves 64 bits.
+bool ratioOf(const MNumber& k, Ratio& out)
 {
-    if (m_kind != Sum || degree <= 3 || degree > MIntegerPolynomial::kMaxDegree)
-        return false;
-    QByteArray letters = variableLetters(true, true);
-    if (letters.size() != 1 || refusesIntegerFactoring(*this))
-        return false;
-    const char letter = letters.at(0);
-    // Dense coefficients in the letter; any child that is not a term leaf in that letter alone refuses.
-    std::vector<Ratio> coeffs(static_cast<size_t>(degree) + 1);
-    for (int i = 0; i < childCount(); ++i) {
-        const MExpression* c = child(i);
-        if (c->kind() != TermLeaf || c->term().isImaginary())
+    if (k.kind() == MNumber::Integer) {
+        out = Ratio {k.integer(), 1};
+        return true;
+    }
+    return k.isFractionKind() && makeRatio(k.numerator(), k.denominator(), out);
+}
+
+// The dense coefficients of sum in letter, coeffs[i] that of x^i, without zero leading ones; false
+// where a child is not a term leaf in that letter alone.
+bool readRatioCoefficients(const MExpression& sum, char letter, int degree, std::vector<Ratio>& coeffs)
+{
+    coeffs.assign(static_cast<size_t>(degree) + 1, Ratio());
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression* c = sum.child(i);
+        if (c->kind() != MExpression::TermLeaf || c->term().isImaginary())
             return false;
         MTerm t = c->term();
         t.normalize(MTransformOp::ExpandedForm);
@@ -1188,33 +1231,31 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
         const int power = t.exponentOf(letter);
         if (power < 0 || power > degree)
             return false;
-        const MNumber& k = t.coefficientRef();
         Ratio r;
-        if (k.kind() == MNumber::Integer)
-            r = Ratio {k.integer(), 1};
-        else if (k.isFractionKind() && !makeRatio(k.numerator(), k.denominator(), r))
-            return false;
-        else if (!k.isFractionKind())
-            return false;
-        if (!addRatio(coeffs[static_cast<size_t>(power)], r, coeffs[static_cast<size_t>(power)]))
+        Ratio& slot = coeffs[static_cast<size_t>(power)];
+        if (!ratioOf(t.coefficientRef(), r) || !addRatio(slot, r, slot))
             return false;
     }
     while (coeffs.size() > 1 && coeffs.back().num == 0)
         coeffs.pop_back();
-    if (coeffs.size() < 3)
-        return false;
-    auto divisorsOf = [](const Ratio& r) {
-        if (r.den != 1 || r.num == 0 || !withinBound(r.num))
-            return std::vector<i64> {1, -1};
-        return MIntegerPolynomial::signedDivisors(r.num);
-    };
-    size_t low = 0;
-    while (coeffs[low].num == 0)
-        ++low;
-    const std::vector<i64> qs = divisorsOf(coeffs.back());
-    const std::vector<i64> ps = divisorsOf(coeffs[low]);
-    std::vector<std::pair<i64, i64>> found; // (q, p): the factor q·x - p
-    std::vector<Ratio> work(coeffs.begin() + long(low), coeffs.end());
+    return true;
+}
+
+// The signed divisors of a whole coefficient; a fraction or one past the bound offers only 1 and -1.
+std::vector<i64> candidateDivisors(const Ratio& r)
+{
+    if (r.den != 1 || r.num == 0 || !withinBound(r.num))
+        return std::vector<i64> {1, -1};
+    return MIntegerPolynomial::signedDivisors(r.num);
+}
+
+// Divides work, which has a nonzero constant term, by every root p/q with p dividing that term and
+// q the leading one, as often as each divides; found gets (q, p) for each factor q·x - p. False
+// where a quotient leaves 64 bits.
+bool divideOutRationalRoots(std::vector<Ratio>& work, std::vector<std::pair<i64, i64>>& found)
+{
+    const std::vector<i64> qs = candidateDivisors(work.back());
+    const std::vector<i64> ps = candidateDivisors(work.front());
     for (const i64 q : qs) {
         for (const i64 p : ps) {
             if (work.size() < 2)
@@ -1229,10 +1270,9 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
                 if (!divideByRootExact(work, root, quotient, remainder) || remainder.num != 0)
                     break;
                 // Dividing by x - p/q and multiplying the factor by q keeps q·x - p integral.
-                const Ratio inverse {root.den, 1};
                 for (Ratio& k : quotient) {
                     Ratio scaledDown;
-                    if (!mulRatio(k, Ratio {1, inverse.num}, scaledDown))
+                    if (!mulRatio(k, Ratio {1, root.den}, scaledDown))
                         return false;
                     k = scaledDown;
                 }
@@ -1241,8 +1281,55 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
             }
         }
     }
+    return true;
+}
+
+// The polynomial left after the roots, highest power first; null where a coefficient is past the
+// range of the leaves.
+MExpression* leftoverPolynomial(char letter, const std::vector<Ratio>& work)
+{
+    std::vector<MExpression*> terms;
+    for (size_t i = work.size(); i-- > 0;) {
+        const Ratio& k = work[i];
+        if (k.num == 0)
+            continue;
+        if (!withinBound(k.num) || k.den > MIntegerPolynomial::kRange) {
+            for (MExpression* e : terms)
+                delete e;
+            return nullptr;
+        }
+        const MNumber n = k.den == 1 ? MNumber(int(k.num)) : MNumber(int(k.num), int(k.den), false, false);
+        terms.push_back(i == 0 ? newLeaf(MTerm(n)) : newLeaf(MTerm(n, MVariableEntry(letter, int(i)))));
+    }
+    return terms.size() == 1 ? terms[0] : newNode(MExpression::Sum, terms);
+}
+
+} // namespace
+
+bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
+{
+    if (m_kind != Sum || degree <= 3 || degree > MIntegerPolynomial::kMaxDegree)
+        return false;
+    QByteArray letters = variableLetters(true, true);
+    if (letters.size() != 1 || refusesIntegerFactoring(*this))
+        return false;
+    const char letter = letters.at(0);
+    std::vector<Ratio> coeffs;
+    if (!readRatioCoefficients(*this, letter, degree, coeffs) || coeffs.size() < 3)
+        return false;
+    // The lowest powers come out as x^low; the roots are searched in what is left.
+    size_t low = 0;
+    while (coeffs[low].num == 0)
+        ++low;
+    std::vector<std::pair<i64, i64>> found; // (q, p): the factor q·x - p
+    std::vector<Ratio> work(coeffs.begin() + long(low), coeffs.end());
+    if (!divideOutRationalRoots(work, found))
+        return false;
     if (found.empty())
         return true;
+    MExpression* rest = leftoverPolynomial(letter, work);
+    if (!rest)
+        return false;
     std::vector<MExpression*> factors;
     if (low > 0)
         factors.push_back(newLeaf(MTerm(MNumber(1), MVariableEntry(letter, int(low)))));
@@ -1251,22 +1338,7 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
             new MExpression(int(-f.second))};
         factors.push_back(newNode(Sum, parts));
     }
-    std::vector<MExpression*> rest;
-    for (size_t i = work.size(); i-- > 0;) {
-        const Ratio& k = work[i];
-        if (k.num == 0)
-            continue;
-        if (!withinBound(k.num) || k.den > MIntegerPolynomial::kRange) {
-            for (MExpression* e : rest)
-                delete e;
-            for (MExpression* e : factors)
-                delete e;
-            return false;
-        }
-        const MNumber n = k.den == 1 ? MNumber(int(k.num)) : MNumber(int(k.num), int(k.den), false, false);
-        rest.push_back(i == 0 ? newLeaf(MTerm(n)) : newLeaf(MTerm(n, MVariableEntry(letter, int(i)))));
-    }
-    factors.push_back(rest.size() == 1 ? rest[0] : newNode(Sum, rest));
+    factors.push_back(rest);
     MExpression* product = newNode(Product, factors);
     takeOver(*product);
     delete product;

@@ -590,59 +590,70 @@ struct SmallFraction
     SmallPolynomial top, bottom;
 };
 
+bool readFraction(const MExpression& e, char x, SmallFraction& out);
+
+// A whole-number term in x alone, as a polynomial over 1.
+bool readTermFraction(const MTerm& t, char x, SmallFraction& out)
+{
+    const MNumber& k = t.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || t.isImaginary() || !fits(k.integer()))
+        return false;
+    int power = 0;
+    const MVariableList& v = t.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (!entry.isPlain(x) || entry.exponent() < 0 || entry.exponent() > SmallPolynomial::kMost)
+            return false;
+        power += entry.exponent();
+    }
+    if (power > SmallPolynomial::kMost)
+        return false;
+    out.top = SmallPolynomial();
+    out.top.c[power] = k.integer();
+    out.top.degree = k.integer() ? power : -1;
+    out.bottom = SmallPolynomial::constant(1);
+    return true;
+}
+
+// The children of a sum or a product, added or multiplied in turn over the product of the bottoms.
+bool readSumOrProductFraction(const MExpression& e, char x, SmallFraction& out)
+{
+    if (e.childCount() == 0)
+        return false;
+    const bool sum = e.kind() == MExpression::Sum;
+    SmallFraction part;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (!readFraction(*e.child(i), x, i == 0 ? out : part))
+            return false;
+        if (i == 0)
+            continue;
+        SmallFraction next;
+        if (sum) {
+            SmallPolynomial a, b;
+            if (!multiplied(out.top, part.bottom, a) || !multiplied(part.top, out.bottom, b)
+                || !added(a, b, next.top))
+                return false;
+        } else if (!multiplied(out.top, part.top, next.top)) {
+            return false;
+        }
+        if (!multiplied(out.bottom, part.bottom, next.bottom))
+            return false;
+        out = next;
+    }
+    return true;
+}
+
 // The value of a tree of sums, products, quotients and small whole powers of whole-number terms in
 // the letter x, as typed or simplified; false for anything else, a zero bottom or a value that
 // grows past the bounds.
 bool readFraction(const MExpression& e, char x, SmallFraction& out)
 {
     switch (e.kind()) {
-    case MExpression::TermLeaf: {
-        const MTerm& t = e.term();
-        const MNumber& k = t.coefficientRef();
-        if (k.kind() != MNumber::Integer || k.isImaginary() || t.isImaginary() || !fits(k.integer()))
-            return false;
-        int power = 0;
-        const MVariableList& v = t.variables();
-        for (int i = 0; i < v.count(); ++i) {
-            const MVariableEntry& entry = v.entryAt(i);
-            if (!entry.isPlain(x) || entry.exponent() < 0 || entry.exponent() > SmallPolynomial::kMost)
-                return false;
-            power += entry.exponent();
-        }
-        if (power > SmallPolynomial::kMost)
-            return false;
-        out.top = SmallPolynomial();
-        out.top.c[power] = k.integer();
-        out.top.degree = k.integer() ? power : -1;
-        out.bottom = SmallPolynomial::constant(1);
-        return true;
-    }
+    case MExpression::TermLeaf:
+        return readTermFraction(e.term(), x, out);
     case MExpression::Sum:
-    case MExpression::Product: {
-        if (e.childCount() == 0)
-            return false;
-        const bool sum = e.kind() == MExpression::Sum;
-        SmallFraction part;
-        for (int i = 0; i < e.childCount(); ++i) {
-            if (!readFraction(*e.child(i), x, i == 0 ? out : part))
-                return false;
-            if (i == 0)
-                continue;
-            SmallFraction next;
-            if (sum) {
-                SmallPolynomial a, b;
-                if (!multiplied(out.top, part.bottom, a) || !multiplied(part.top, out.bottom, b)
-                    || !added(a, b, next.top))
-                    return false;
-            } else if (!multiplied(out.top, part.top, next.top)) {
-                return false;
-            }
-            if (!multiplied(out.bottom, part.bottom, next.bottom))
-                return false;
-            out = next;
-        }
-        return true;
-    }
+    case MExpression::Product:
+        return readSumOrProductFraction(e, x, out);
     case MExpression::Quotient: {
         SmallFraction below;
         if (e.childCount() != 2 || !readFraction(*e.child(0), x, out) || !readFraction(*e.child(1), x, below)

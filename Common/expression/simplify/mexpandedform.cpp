@@ -1606,25 +1606,96 @@ bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
     return sum.kind() == MExpression::Sum && holdsNonAlgebraic(sum) && mergeNonAlgebraicPairs(sum, shortcut);
 }
 
-// The merge's pairs, for a sum known to hold a non-algebraic part.
-bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+// What the merge keeps from pair to pair.
+struct PairMergeState
 {
-    bool changed = false;
     // The part lists of a pair, their room made at the first pair that needs them and kept.
     std::vector<const MExpression*> pj, pi;
     // Each term's shape, made once: a term is compared with every other, and a merge only replaces
     // the two terms it merged.
     std::unordered_map<const MExpression*, MExpression> shapes;
-    const auto shape = [&shapes](const MExpression* term) -> const MExpression& {
+
+    const MExpression& shape(const MExpression* term)
+    {
         auto found = shapes.find(term);
         if (found == shapes.end())
             found = shapes.emplace(term, shapeOf(*term)).first;
         return found->second;
-    };
-    const auto changing = [&shapes](const MExpression* a, const MExpression* b) {
+    }
+    void changing(const MExpression* a, const MExpression* b)
+    {
         shapes.erase(a);
         shapes.erase(b);
-    };
+    }
+};
+
+// For a pair whose non-algebraic parts agree, g their gcd and s the sum of the two numbers it
+// leaves of them; false where the parts differ or what is left is not a number.
+bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const MExpression& ti, MExpression& g,
+    std::optional<MExpression>& s)
+{
+    // One root on each side whose values are plainly apart: sameParts would find them apart at
+    // once, without the lists.
+    const MExpression* p = onlyNonAlgebraic(tj);
+    const MExpression* q = p ? onlyNonAlgebraic(ti) : nullptr;
+    if (q && plainlyDifferentRoots(*p, *q))
+        return false;
+    if (state.pj.capacity() == 0) {
+        state.pj.reserve(4);
+        state.pi.reserve(4);
+    }
+    state.pj.clear();
+    state.pi.clear();
+    collectNonAlgebraic(tj, state.pj);
+    collectNonAlgebraic(ti, state.pi);
+    if (state.pj.empty() || state.pi.empty() || !sameParts(state.pj, state.pi)
+        || !sameShapes(state.shape(&tj), state.shape(&ti)))
+        return false;
+    expressionGcd(g, tj, ti);
+    // The common shape is a divisor of both when the gcd found no non-algebraic part.
+    if (!g.isValid() || !holdsNonAlgebraic(g))
+        g = shapeOf(tj);
+    MExpression u = tj / g;
+    MExpression v = ti / g;
+    u.simplifyExpanded(nullptr);
+    v.simplifyExpanded(nullptr);
+    if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
+        return false;
+    s.emplace(u + v);
+    s->simplifyExpanded(nullptr);
+    if (!s->isValid())
+        return false;
+    // The gcd takes the common part from the factored form: written out again where that form
+    // differs, or the merged term would keep 2(2 + root(2)) under its root.
+    if (holdsFactoredShape(g)) {
+        passsteps::markTreeRaw(g);
+        g.simplifyExpanded(nullptr);
+        if (!g.isValid())
+            return false;
+    }
+    return true;
+}
+
+// s g as the product operator builds it, its parts moved rather than copied.
+MExpression* mergedTerm(MExpression&& s, MExpression&& g)
+{
+    MExpression merged;
+    merged.setKind(MExpression::Product);
+    merged.appendChild(new MExpression(std::move(s)));
+    merged.appendChild(new MExpression(std::move(g)));
+    merged.markRaw();
+    merged.dropUnitFactors();
+    merged.mergeNested();
+    merged.multiplyTermFactors();
+    merged.unwrapSingleChild();
+    return new MExpression(std::move(merged));
+}
+
+// The merge's pairs, for a sum known to hold a non-algebraic part.
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+{
+    bool changed = false;
+    PairMergeState state;
     for (int i = 1; i < sum.childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
@@ -1639,7 +1710,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
-                changing(tj, ti);
+                state.changing(tj, ti);
                 MWorkBudget::spend(3);
                 changed = true;
                 delete sum.takeChild(i);
@@ -1647,58 +1718,22 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 break;
             }
             MExpression g;
+            std::optional<MExpression> s;
             int wholeU = 0, wholeV = 0;
             const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
-            // The two quotients by the gcd, made only for a pair whose parts agree: most part before.
-            std::optional<MExpression> u, v;
-            if (!quick) {
-                // One root on each side whose values are plainly apart: sameParts would find them
-                // apart at once, without the lists.
-                const MExpression* p = onlyNonAlgebraic(*tj);
-                const MExpression* q = p ? onlyNonAlgebraic(*ti) : nullptr;
-                if (q && plainlyDifferentRoots(*p, *q))
-                    continue;
-                if (pj.capacity() == 0) {
-                    pj.reserve(4);
-                    pi.reserve(4);
-                }
-                pj.clear();
-                pi.clear();
-                collectNonAlgebraic(*tj, pj);
-                collectNonAlgebraic(*ti, pi);
-                if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !sameShapes(shape(tj), shape(ti)))
-                    continue;
-                expressionGcd(g, *tj, *ti);
-                // The common shape is a divisor of both when the gcd found no non-algebraic part.
-                if (!g.isValid() || !holdsNonAlgebraic(g))
-                    g = shapeOf(*tj);
-                u.emplace(*tj / g);
-                v.emplace(*ti / g);
-                u->simplifyExpanded(nullptr);
-                v->simplifyExpanded(nullptr);
-                if (!isLeaf(&*u) || !isLeaf(&*v) || u->hasVariables(false) || v->hasVariables(false))
-                    continue;
-            }
-            // The shortcut's two whole numbers, far inside the range: their sum node would take its
-            // node, the like-term scan and the merge.
-            MExpression s = quick ? MExpression(wholeU + wholeV) : *u + *v;
-            if (quick)
+            if (quick) {
+                // The shortcut's two whole numbers, far inside the range: their sum node would take
+                // its node, the like-term scan and the merge.
+                s.emplace(wholeU + wholeV);
                 MWorkBudget::spend(3);
-            else
-                s.simplifyExpanded(nullptr);
-            if (!s.isValid())
-                continue;
-            // The gcd takes the common part from the factored form: written out again where that
-            // form differs, or the merged term would keep 2(2 + root(2)) under its root.
-            if (!quick && holdsFactoredShape(g)) {
-                passsteps::markTreeRaw(g);
-                g.simplifyExpanded(nullptr);
-                if (!g.isValid())
+                if (!s->isValid())
                     continue;
+            } else if (!sumOverCommonPart(state, *tj, *ti, g, s)) {
+                continue;
             }
             changed = true;
-            changing(tj, ti);
-            if (s.equalsInteger(0)) {
+            state.changing(tj, ti);
+            if (s->equalsInteger(0)) {
                 delete sum.takeChild(i);
                 delete sum.takeChild(j);
                 if (sum.childCount() == 0) {
@@ -1708,24 +1743,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 i = 0;
                 break;
             }
-            if (quick) {
-                sum.replaceChild(j, likeRadicalMultiple(s, g));
-                sum.child(j)->markRaw();
-                delete sum.takeChild(i);
-                --i;
-                break;
-            }
-            // s g as the product operator builds it, its parts moved rather than copied.
-            MExpression merged;
-            merged.setKind(MExpression::Product);
-            merged.appendChild(new MExpression(std::move(s)));
-            merged.appendChild(new MExpression(std::move(g)));
-            merged.markRaw();
-            merged.dropUnitFactors();
-            merged.mergeNested();
-            merged.multiplyTermFactors();
-            merged.unwrapSingleChild();
-            sum.replaceChild(j, new MExpression(std::move(merged)));
+            sum.replaceChild(j, quick ? likeRadicalMultiple(*s, g) : mergedTerm(std::move(*s), std::move(g)));
             sum.child(j)->markRaw();
             delete sum.takeChild(i);
             --i;
@@ -1805,6 +1823,66 @@ void MExpression::simplifyProduct(MTransformOptions* options)
     vectorsLast();
 }
 
+namespace {
+
+// The product's factors but its sum, as one tree, the product left empty.
+MExpression takeOtherFactors(MExpression& product, bool simplifyRest, MTransformOptions* options)
+{
+    MExpression rest(MExpression::Product, nullptr, nullptr);
+    while (product.childCount() > 0)
+        rest.appendChild(product.takeChild(0));
+    rest.markRaw();
+    if (rest.childCount() == 0)
+        rest = MExpression(1);
+    rest.unwrapSingleChild();
+    if (simplifyRest)
+        rest.simplifyExpanded(options);
+    else
+        rest.flatten();
+    return rest;
+}
+
+// A term leaf in its finished form, other than 0: the product rules would leave it as it is.
+bool isNonzeroFinishedLeaf(const MExpression& e)
+{
+    return e.kind() == MExpression::TermLeaf && e.normalFormState() == MExpression::NormalA
+        && !e.equalsInteger(0);
+}
+
+// The products of leaves below are built as the product rules would build them; not where a level
+// budget or the nesting bound could tell the two ways apart.
+bool leafProductsMayBeBuilt(int mode, const MTransformOptions* options, int room)
+{
+    return mode == MExpression::ExpandedMode && (!options || options->isUnlimited())
+        && MSimplifyNesting::hasRoom(room);
+}
+
+bool isSumOfNonzeroFinishedLeaves(const MExpression& e)
+{
+    if (e.kind() != MExpression::Sum || e.normalFormState() != MExpression::NormalA)
+        return false;
+    for (int j = 0; j < e.childCount(); ++j)
+        if (!isNonzeroFinishedLeaf(*e.child(j)))
+            return false;
+    return true;
+}
+
+// The leaf times each leaf of rest, as the sum of those leaf products.
+MExpression* leafTimesEachLeaf(const MExpression& leaf, const MExpression& rest)
+{
+    auto* inner = new MExpression(MExpression::Sum, nullptr, nullptr);
+    inner->reserveChildren(rest.childCount());
+    for (int j = 0; j < rest.childCount(); ++j) {
+        auto* product = new MExpression(leaf);
+        product->termRef() *= rest.child(j)->term();
+        product->markRaw();
+        inner->appendChild(product);
+    }
+    return inner;
+}
+
+} // namespace
+
 void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool simplifyRest)
 {
     if (m_kind != Product)
@@ -1827,17 +1905,7 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
         return;
     }
     MExpression* sum = takeChild(at);
-    MExpression rest(Product, nullptr, nullptr);
-    while (childCount() > 0)
-        rest.appendChild(takeChild(0));
-    rest.markRaw();
-    if (rest.childCount() == 0)
-        rest = MExpression(1);
-    rest.unwrapSingleChild();
-    if (simplifyRest)
-        rest.simplifyExpanded(options);
-    else
-        rest.flatten();
+    MExpression rest = takeOtherFactors(*this, simplifyRest, options);
     if (!rest.isLegal()) {
         delete sum;
         clear();
@@ -1855,48 +1923,35 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     const int n = sum->childCount();
     // A nonzero leaf times a nonzero leaf is what the product rules would make of their product
     // node: the leaf of rest with the term multiplied in, which is built directly and takes the
-    // product node's step.  Not where a level budget or the nesting bound could tell them apart.
-    const bool leafRest = mode == ExpandedMode && rest.kind() == TermLeaf && rest.m_state == NormalA
-        && !rest.equalsInteger(0) && (!options || options->isUnlimited())
-        && MSimplifyNesting::hasRoom(nestingroom::kNodeRules);
+    // product node's step.
+    const bool leafRest
+        = isNonzeroFinishedLeaf(rest) && leafProductsMayBeBuilt(mode, options, nestingroom::kNodeRules);
     // A sum of nonzero leaves times a nonzero leaf other than 1: its product node would distribute
     // the leaf over a copy of the sum into leaf products as above.  The inner sum of those products
     // is built directly from rest, without the copy and the product node, and takes their steps.
-    bool leafSumRest = mode == ExpandedMode && rest.kind() == Sum && rest.m_state == NormalA
-        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kSumTimesLeaf);
-    for (int j = 0; leafSumRest && j < rest.childCount(); ++j) {
-        const MExpression* c = rest.child(j);
-        leafSumRest = c && c->kind() == TermLeaf && c->m_state == NormalA && !c->equalsInteger(0);
-    }
+    const bool leafSumRest = leafProductsMayBeBuilt(mode, options, nestingroom::kSumTimesLeaf)
+        && isSumOfNonzeroFinishedLeaves(rest);
     for (int k = 0; k < n; ++k) {
         const MExpression* next = sum->child(0);
-        if (leafSumRest && next->kind() == TermLeaf && next->m_state == NormalA && next->m_term.isNormalized()
-            && !next->equalsInteger(0) && !next->equalsInteger(1)) {
-            auto* inner = new MExpression(Sum, nullptr, nullptr);
-            inner->reserveChildren(rest.childCount());
-            for (int j = 0; j < rest.childCount(); ++j) {
-                auto* leaf = new MExpression(*next);
-                leaf->m_term *= rest.child(j)->m_term;
-                leaf->markRaw();
-                inner->appendChild(leaf);
-            }
+        const bool leafNext = (leafSumRest || leafRest) && isNonzeroFinishedLeaf(*next);
+        if (leafSumRest && leafNext && next->term().isNormalized() && !next->equalsInteger(1)) {
+            MExpression* inner = leafTimesEachLeaf(*next, rest);
             delete sum->takeChild(0);
             appendChild(inner);
             // The product node, the leaf it hoisted, its leaf products and its second entry as a sum.
             MWorkBudget::spend(rest.childCount() + 2);
             continue;
         }
-        if (leafRest && next->kind() == TermLeaf && next->m_state == NormalA && !next->equalsInteger(0)) {
-            auto* leaf = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
-            leaf->m_term *= next->m_term;
-            leaf->markRaw();
+        // The last term takes rest itself instead of a copy.
+        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+        if (leafRest && leafNext) {
+            factor->termRef() *= next->term();
+            factor->markRaw();
             delete sum->takeChild(0);
-            appendChild(leaf);
+            appendChild(factor);
             MWorkBudget::spend(1);
             continue;
         }
-        // The last term takes rest itself instead of a copy.
-        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
         auto* term = new MExpression(Product, factor, sum->takeChild(0));
         term->markRaw();
         appendChild(term);
@@ -1971,6 +2026,60 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
     }
 }
 
+namespace {
+
+// Cancelled factors stay as 1s inside the parts; they go, and the parts are simplified again.
+void dropCancelledOnes(MExpression& quotient)
+{
+    for (int i = 0; i < quotient.childCount() && quotient.kind() == MExpression::Quotient; ++i) {
+        MExpression* part = quotient.child(i);
+        if (part->kind() == MExpression::Product) {
+            for (int k = part->childCount() - 1; k >= 0 && part->childCount() > 1; --k)
+                if (part->child(k)->equalsInteger(1))
+                    delete part->takeChild(k);
+            part->unwrapSingleChild();
+        }
+    }
+}
+
+// The rules for a quotient whose parts are simplified: a quotient below the bar turned over, one
+// above flattened, exponents cancelled, the denominator rationalised and its sign moved up.
+void finishQuotient(MExpression& q, MTransformOptions* options)
+{
+    using E = MExpression;
+    if (q.child(1)->kind() == E::Quotient && q.child(1)->childCount() == 2) {
+        MExpression* inner = q.child(1);
+        MExpression flipped(
+            E::Quotient, new MExpression(*inner->child(1)), new MExpression(*inner->child(0)));
+        MExpression product(E::Product, new MExpression(*q.child(0)), new MExpression(std::move(flipped)));
+        product.setDisplayOption(q.angleUnit(), true);
+        q.takeOver(product);
+        resimplify(q, E::ExpandedMode, options);
+        return;
+    }
+    const auto stillOpen = [&q] { return q.kind() == E::Quotient && q.normalFormState() != E::NormalA; };
+    if (q.child(0)->kind() == E::Quotient) {
+        q.flattenQuotientOfQuotient(E::ExpandedMode, options);
+        if (!stillOpen())
+            return;
+    }
+    q.reduceByExponents(E::ExpandedMode, options);
+    if (!stillOpen())
+        return;
+    if (q.rationalizeDenominator(E::ExpandedMode, options))
+        return;
+    if (q.kind() != E::Quotient)
+        return;
+    q.moveDenominatorSign(options);
+    if (!stillOpen())
+        return;
+    q.dropUnitFactors();
+    if (q.kind() != E::Quotient && q.normalFormState() != E::NormalA)
+        resimplify(q, E::ExpandedMode, options);
+}
+
+} // namespace
+
 void MExpression::simplifyQuotient(MTransformOptions* options)
 {
     if (m_kind != Quotient || childCount() != 2) {
@@ -2003,16 +2112,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     if (!simplifyChildrenA(options))
         return;
     cancelQuotientFactors(options);
-    // Cancelled factors stay as 1s inside the parts; they go, and the parts are simplified again.
-    for (int i = 0; i < childCount() && m_kind == Quotient; ++i) {
-        MExpression* part = child(i);
-        if (part->kind() == Product) {
-            for (int k = part->childCount() - 1; k >= 0 && part->childCount() > 1; --k)
-                if (part->child(k)->equalsInteger(1))
-                    delete part->takeChild(k);
-            part->unwrapSingleChild();
-        }
-    }
+    dropCancelledOnes(*this);
     if (m_kind == Quotient && !simplifyChildrenA(options))
         return;
     if (m_kind == Quotient)
@@ -2028,33 +2128,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
             resimplify(*this, ExpandedMode, options);
         return;
     }
-    if (child(1)->kind() == Quotient && child(1)->childCount() == 2) {
-        MExpression* inner = child(1);
-        MExpression flipped(Quotient, new MExpression(*inner->child(1)), new MExpression(*inner->child(0)));
-        MExpression product(Product, new MExpression(*child(0)), new MExpression(std::move(flipped)));
-        product.setDisplayOption(angleUnit(), true);
-        takeOver(product);
-        resimplify(*this, ExpandedMode, options);
-        return;
-    }
-    if (child(0)->kind() == Quotient) {
-        flattenQuotientOfQuotient(ExpandedMode, options);
-        if (m_kind != Quotient || m_state == NormalA)
-            return;
-    }
-    reduceByExponents(ExpandedMode, options);
-    if (m_kind != Quotient || m_state == NormalA)
-        return;
-    if (rationalizeDenominator(ExpandedMode, options))
-        return;
-    if (m_kind != Quotient)
-        return;
-    moveDenominatorSign(options);
-    if (m_kind != Quotient || m_state == NormalA)
-        return;
-    dropUnitFactors();
-    if (m_kind != Quotient && m_state != NormalA)
-        resimplify(*this, ExpandedMode, options);
+    finishQuotient(*this, options);
 }
 
 void MExpression::reduceByExponents(int mode, MTransformOptions* options)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -355,56 +356,51 @@ bool splitConstantDenominatorsIn(MExpression& e, bool includeProducts)
     return changed;
 }
 
-} // namespace
-
-bool MExpression::cancelQuotientFactors(MTransformOptions* options)
+// What a lone factor over a lone factor decides: equal or opposite makes the quotient 1 or -1 (0
+// over 0 the invalid one), and unlike bases leave nothing to cancel. Empty where the factor search
+// goes on.
+std::optional<bool> cancelLoneFactors(
+    MExpression& quotient, const MExpression& top, const MExpression& bottom)
 {
-    if (!isQuotient(this) || isLeaf(child(0)) || isLeaf(child(1)))
-        return false;
-    if (options && options->separateQuotientParts)
-        return false;
-    if (!child(0)->isLegal() || !child(1)->isLegal())
-        return false;
-    std::vector<MExpression*> top = factorsOf(*child(0));
-    std::vector<MExpression*> bottom = factorsOf(*child(1));
-    // Polynomials that are neither equal nor opposite have nothing to cancel: no copies are needed.
-    if (noPolynomialFactorsCancel(top, bottom))
-        return false;
-
-    if (top.size() == 1 && bottom.size() == 1) {
-        const MExpression a = simplifiedCopy(*top[0], nullptr);
-        const MExpression b = simplifiedCopy(*bottom[0], nullptr);
-        MExpression minusB;
-        if (a == b || (negatedPolynomial(b, minusB) ? a == minusB : a == -b)) {
-            if (isZero(a))
-                clear();
-            else
-                makeTermLeaf(MTerm(a == b ? 1 : -1));
-            markRaw();
-            return true;
-        }
-        const MExpression* p = powerView(a, *top[0]);
-        const MExpression* q = powerView(b, *bottom[0]);
-        if (!p || !q || !(*p->child(0) == *q->child(0)))
-            return false;
+    const MExpression a = simplifiedCopy(top, nullptr);
+    const MExpression b = simplifiedCopy(bottom, nullptr);
+    MExpression minusB;
+    if (a == b || (negatedPolynomial(b, minusB) ? a == minusB : a == -b)) {
+        if (isZero(a))
+            quotient.clear();
+        else
+            quotient.makeTermLeaf(MTerm(a == b ? 1 : -1));
+        quotient.markRaw();
+        return true;
     }
+    const MExpression* p = powerView(a, top);
+    const MExpression* q = powerView(b, bottom);
+    if (!p || !q || !(*p->child(0) == *q->child(0)))
+        return false;
+    return std::nullopt;
+}
 
+// Factors left at 1 by an earlier call: they count as cancelled but never pair again.
+std::vector<bool> unitFactors(const std::vector<MExpression*>& factors, size_t& count)
+{
+    std::vector<bool> gone(factors.size(), false);
+    for (size_t i = 0; i < factors.size(); ++i) {
+        if (isUnit(*factors[i])) {
+            gone[i] = true;
+            ++count;
+        }
+    }
+    return gone;
+}
+
+// Sets each pair of factors written alike above and below the bar to 1; whether one went, and in
+// sideGone whether every factor of one side is cancelled.
+bool cancelIdenticalFactors(std::vector<MExpression*>& top, std::vector<MExpression*>& bottom, bool& sideGone)
+{
     bool changed = false;
-    // Factors left at 1 by an earlier call count as cancelled but never pair again.
-    std::vector<bool> topGone(top.size(), false), bottomGone(bottom.size(), false);
     size_t topCount = 0, bottomCount = 0;
-    for (size_t i = 0; i < top.size(); ++i) {
-        if (isUnit(*top[i])) {
-            topGone[i] = true;
-            ++topCount;
-        }
-    }
-    for (size_t j = 0; j < bottom.size(); ++j) {
-        if (isUnit(*bottom[j])) {
-            bottomGone[j] = true;
-            ++bottomCount;
-        }
-    }
+    std::vector<bool> topGone = unitFactors(top, topCount);
+    std::vector<bool> bottomGone = unitFactors(bottom, bottomCount);
     for (size_t i = 0; i < top.size(); ++i) {
         if (topGone[i])
             continue;
@@ -422,37 +418,68 @@ bool MExpression::cancelQuotientFactors(MTransformOptions* options)
             break;
         }
     }
-    if (changed) {
-        child(0)->markRaw();
-        child(1)->markRaw();
-        markRaw();
+    sideGone = topCount == top.size() || bottomCount == bottom.size();
+    return changed;
+}
+
+// Factors equal, opposite or powers of one base once simplified; the copies, and the forms the
+// equality makes of them, serve both searches.
+bool cancelSimplifiedCopies(
+    std::vector<MExpression*>& top, std::vector<MExpression*>& bottom, MTransformOptions* options)
+{
+    std::vector<MComparedSide> topSides, bottomSides;
+    auto topCopies = copiesOf(top, topSides);
+    auto bottomCopies = copiesOf(bottom, bottomSides);
+    if (topCopies.empty() || bottomCopies.empty())
+        return false;
+    const bool changed = cancelEqualAndOpposite(top, bottom, topCopies, bottomCopies, topSides, bottomSides);
+    topSides.clear();
+    bottomSides.clear();
+    return cancelPowers(top, bottom, topCopies, bottomCopies, options) || changed;
+}
+
+void markQuotientRaw(MExpression& quotient)
+{
+    quotient.child(0)->markRaw();
+    quotient.child(1)->markRaw();
+    quotient.markRaw();
+}
+
+} // namespace
+
+bool MExpression::cancelQuotientFactors(MTransformOptions* options)
+{
+    if (!isQuotient(this) || isLeaf(child(0)) || isLeaf(child(1)))
+        return false;
+    if (options && options->separateQuotientParts)
+        return false;
+    if (!child(0)->isLegal() || !child(1)->isLegal())
+        return false;
+    std::vector<MExpression*> top = factorsOf(*child(0));
+    std::vector<MExpression*> bottom = factorsOf(*child(1));
+    // Polynomials that are neither equal nor opposite have nothing to cancel: no copies are needed.
+    if (noPolynomialFactorsCancel(top, bottom))
+        return false;
+    if (top.size() == 1 && bottom.size() == 1) {
+        if (const std::optional<bool> decided = cancelLoneFactors(*this, *top[0], *bottom[0]))
+            return *decided;
     }
-    if (changed && (topCount == top.size() || bottomCount == bottom.size())) {
+    bool sideGone = false;
+    bool changed = cancelIdenticalFactors(top, bottom, sideGone);
+    if (changed)
+        markQuotientRaw(*this);
+    if (changed && sideGone) {
         tidySide(*child(0));
         tidySide(*child(1));
         dropUnitFactors();
         return true;
     }
-
     if (child(0)->hasNodeOfKind(Root) && child(1)->hasNodeOfKind(Root) && combineRoots(top, bottom, options))
         changed = true;
-
-    std::vector<MComparedSide> topSides, bottomSides;
-    auto topCopies = copiesOf(top, topSides);
-    auto bottomCopies = copiesOf(bottom, bottomSides);
-    if (!topCopies.empty() && !bottomCopies.empty()) {
-        if (cancelEqualAndOpposite(top, bottom, topCopies, bottomCopies, topSides, bottomSides))
-            changed = true;
-        topSides.clear();
-        bottomSides.clear();
-        if (cancelPowers(top, bottom, topCopies, bottomCopies, options))
-            changed = true;
-    }
-    if (changed) {
-        child(0)->markRaw();
-        child(1)->markRaw();
-        markRaw();
-    }
+    if (cancelSimplifiedCopies(top, bottom, options))
+        changed = true;
+    if (changed)
+        markQuotientRaw(*this);
     return changed;
 }
 

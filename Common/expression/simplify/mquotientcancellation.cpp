@@ -65,148 +65,146 @@ void cleanFactorList(MPointerArray<MExpression>& list)
 
 enum class CaseResult { None, KeptN, DeletedN };
 
+// One pair of the cancellation: N (numerators[i]) and D (denominators[j]), the pass's operation and
+// variant, and what a case changes besides the lists.
+struct PairCase
+{
+    MPointerArray<MExpression>& numerators;
+    int i;
+    MPointerArray<MExpression>& denominators;
+    int j;
+    MTransformOp operation;
+    int variant;
+    MTransformOptions* options;
+    int& sign;
+    bool& deletedD;
+
+    MExpression& n() const { return *numerators.at(i); }
+    MExpression& d() const { return *denominators.at(j); }
+    // Deletes N (above) or D from its list.
+    CaseResult drop(bool above)
+    {
+        if (above) {
+            numerators.deleteAt(i);
+            return CaseResult::DeletedN;
+        }
+        denominators.deleteAt(j);
+        deletedD = true;
+        return CaseResult::KeptN;
+    }
+    // base^(k - exponent), its exponent transformed with the pass's operation.
+    MExpression* powerWithExponent(const MExpression& base, int k, const MExpression& exponent) const
+    {
+        auto* power = powerOf(new MExpression(base), nullptr);
+        power->appendChild(new MExpression(MExpression(k) - exponent));
+        power->child(1)->transform(operation, options);
+        return power;
+    }
+};
+
+// The power kept (N where keepAbove) takes the difference of the two exponents; the other goes.
+CaseResult keepExponentDifference(PairCase& c, bool keepAbove, bool opposite)
+{
+    MExpression& kept = keepAbove ? c.n() : c.d();
+    const MExpression& gone = keepAbove ? c.d() : c.n();
+    if (opposite)
+        c.sign += parityOf(*gone.child(1));
+    const MExpression e(*kept.child(1));
+    setExponentDifference(kept, e, *gone.child(1), c.operation, c.options);
+    return c.drop(!keepAbove);
+}
+
+// Two powers of equal bases, or of opposite bases under a whole exponent of the power that goes.
+CaseResult cancelTwoPowers(PairCase& c)
+{
+    const MExpression& nb = *c.n().child(0);
+    const MExpression& db = *c.d().child(0);
+    const bool equal = passsteps::sameValue(nb, db);
+    const bool opposite = !equal && passsteps::isOpposite(nb, db);
+    if (c.variant == 1 && (equal || (opposite && isIntegerLeaf(*c.d().child(1)))))
+        return keepExponentDifference(c, true, opposite);
+    if (equal || (opposite && isIntegerLeaf(*c.n().child(1))))
+        return keepExponentDifference(c, false, opposite);
+    return CaseResult::None;
+}
+
+// A power of a leaf (N where powerAbove) against a leaf holding that leaf m times over: the leaf
+// gives them up, and the power's exponent goes down by m, or the power moves across as base^(m - e).
+CaseResult cancelPowerOfLeaf(PairCase& c, bool powerAbove)
+{
+    MExpression& power = powerAbove ? c.n() : c.d();
+    MExpression& leaf = powerAbove ? c.d() : c.n();
+    MTerm rest(leaf.term());
+    const int m = extractPower(rest, power.child(0)->term());
+    if (m <= 0)
+        return CaseResult::None;
+    leaf.setTerm(rest);
+    leaf.markRaw();
+    if (c.variant == (powerAbove ? 1 : 2)) {
+        const MExpression e(*power.child(1));
+        setExponentDifference(power, e, MExpression(m), c.operation, c.options);
+        return CaseResult::KeptN;
+    }
+    MExpression* moved = c.powerWithExponent(*power.child(0), m, *power.child(1));
+    (powerAbove ? c.denominators : c.numerators).append(moved);
+    return c.drop(powerAbove);
+}
+
+// A factor equal or opposite to the base of a power (N where powerAbove) across the bar: the
+// power's exponent goes down by 1 and the factor goes, or the factor becomes base^(1 - e) and the
+// power goes.
+CaseResult cancelPowerOfFactor(PairCase& c, bool powerAbove)
+{
+    MExpression& power = powerAbove ? c.n() : c.d();
+    const MExpression& factor = powerAbove ? c.d() : c.n();
+    const MExpression& base = *power.child(0);
+    const bool equal = passsteps::sameValue(factor, base);
+    if (!equal && !passsteps::isOpposite(factor, base))
+        return CaseResult::None;
+    if (!equal)
+        ++c.sign;
+    if ((c.variant == 1) != powerAbove) {
+        MExpression* replacement = c.powerWithExponent(base, 1, *power.child(1));
+        if (powerAbove)
+            delete c.denominators.replaceAt(c.j, replacement);
+        else
+            delete c.numerators.replaceAt(c.i, replacement);
+        return c.drop(powerAbove);
+    }
+    const MExpression e(*power.child(1));
+    setExponentDifference(power, e, MExpression(1), c.operation, c.options);
+    return c.drop(!powerAbove);
+}
+
 // The first case of the cancellation rules that applies to N (numerators[i]) and D (denominators[j]).
 CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArray<MExpression>& denominators,
     int j, MTransformOp operation, int variant, MTransformOptions* options, int& sign, bool& deletedD)
 {
-    using passsteps::isOpposite;
-    using passsteps::sameValue;
+    PairCase c {numerators, i, denominators, j, operation, variant, options, sign, deletedD};
     MExpression* n = numerators.at(i);
     MExpression* d = denominators.at(j);
     deletedD = false;
     const bool nPower = isPower(n);
     const bool dPower = isPower(d);
-
-    if (nPower && dPower) {
-        const MExpression& nb = *n->child(0);
-        const MExpression& db = *d->child(0);
-        const bool equal = sameValue(nb, db);
-        const bool opposite = !equal && isOpposite(nb, db);
-        if (variant == 1) {
-            if (equal || (opposite && isIntegerLeaf(*d->child(1)))) {
-                if (opposite)
-                    sign += parityOf(*d->child(1));
-                const MExpression ne(*n->child(1));
-                setExponentDifference(*n, ne, *d->child(1), operation, options);
-                denominators.deleteAt(j);
-                deletedD = true;
-                return CaseResult::KeptN;
-            }
-            if (opposite && isIntegerLeaf(*n->child(1))) {
-                sign += parityOf(*n->child(1));
-                const MExpression de(*d->child(1));
-                setExponentDifference(*d, de, *n->child(1), operation, options);
-                numerators.deleteAt(i);
-                return CaseResult::DeletedN;
-            }
-        } else if (equal || (opposite && isIntegerLeaf(*n->child(1)))) {
-            if (opposite)
-                sign += parityOf(*n->child(1));
-            const MExpression de(*d->child(1));
-            setExponentDifference(*d, de, *n->child(1), operation, options);
-            numerators.deleteAt(i);
-            return CaseResult::DeletedN;
+    if (nPower && dPower)
+        return cancelTwoPowers(c);
+    if (nPower || dPower) {
+        const MExpression* power = nPower ? n : d;
+        const MExpression* other = nPower ? d : n;
+        if (isLeaf(power->child(0)) && isLeaf(other)) {
+            const CaseResult result = cancelPowerOfLeaf(c, nPower);
+            if (result != CaseResult::None)
+                return result;
         }
+        return cancelPowerOfFactor(c, nPower);
+    }
+    const bool equal = passsteps::sameValue(*n, *d);
+    if (!equal && !passsteps::isOpposite(*n, *d))
         return CaseResult::None;
-    }
-
-    if (nPower && isLeaf(n->child(0)) && isLeaf(d)) {
-        MTerm rest(d->term());
-        const int m = extractPower(rest, n->child(0)->term());
-        if (m > 0) {
-            d->setTerm(rest);
-            d->markRaw();
-            if (variant == 1) {
-                const MExpression e(*n->child(1));
-                setExponentDifference(*n, e, MExpression(m), operation, options);
-                return CaseResult::KeptN;
-            }
-            auto* power = powerOf(new MExpression(*n->child(0)), nullptr);
-            power->appendChild(new MExpression(MExpression(m) - *n->child(1)));
-            power->child(1)->transform(operation, options);
-            denominators.append(power);
-            numerators.deleteAt(i);
-            return CaseResult::DeletedN;
-        }
-    }
-
-    if (isLeaf(n) && dPower && isLeaf(d->child(0))) {
-        MTerm rest(n->term());
-        const int m = extractPower(rest, d->child(0)->term());
-        if (m > 0) {
-            n->setTerm(rest);
-            n->markRaw();
-            if (variant == 2) {
-                const MExpression e(*d->child(1));
-                setExponentDifference(*d, e, MExpression(m), operation, options);
-                return CaseResult::KeptN;
-            }
-            auto* power = powerOf(new MExpression(*d->child(0)), nullptr);
-            power->appendChild(new MExpression(MExpression(m) - *d->child(1)));
-            power->child(1)->transform(operation, options);
-            numerators.append(power);
-            denominators.deleteAt(j);
-            deletedD = true;
-            return CaseResult::KeptN;
-        }
-    }
-
-    if (dPower) {
-        const MExpression& base = *d->child(0);
-        const bool equal = sameValue(*n, base);
-        if (equal || isOpposite(*n, base)) {
-            if (!equal)
-                ++sign;
-            if (variant == 1) {
-                auto* power = powerOf(new MExpression(base), nullptr);
-                power->appendChild(new MExpression(MExpression(1) - *d->child(1)));
-                power->child(1)->transform(operation, options);
-                delete numerators.replaceAt(i, power);
-                denominators.deleteAt(j);
-                deletedD = true;
-                return CaseResult::KeptN;
-            }
-            const MExpression e(*d->child(1));
-            setExponentDifference(*d, e, MExpression(1), operation, options);
-            numerators.deleteAt(i);
-            return CaseResult::DeletedN;
-        }
-    }
-
-    if (nPower) {
-        const MExpression& base = *n->child(0);
-        const bool equal = sameValue(*d, base);
-        if (equal || isOpposite(*d, base)) {
-            if (!equal)
-                ++sign;
-            if (variant == 1) {
-                const MExpression e(*n->child(1));
-                setExponentDifference(*n, e, MExpression(1), operation, options);
-                denominators.deleteAt(j);
-                deletedD = true;
-                return CaseResult::KeptN;
-            }
-            auto* power = powerOf(new MExpression(base), nullptr);
-            power->appendChild(new MExpression(MExpression(1) - *n->child(1)));
-            power->child(1)->transform(operation, options);
-            delete denominators.replaceAt(j, power);
-            numerators.deleteAt(i);
-            return CaseResult::DeletedN;
-        }
-    }
-
-    if (!nPower && !dPower) {
-        const bool equal = sameValue(*n, *d);
-        if (equal || isOpposite(*n, *d)) {
-            if (!equal)
-                ++sign;
-            denominators.deleteAt(j);
-            numerators.deleteAt(i);
-            deletedD = true;
-            return CaseResult::DeletedN;
-        }
-    }
-    return CaseResult::None;
+    if (!equal)
+        ++sign;
+    c.drop(false);
+    return c.drop(true);
 }
 
 // Puts taken factors back into their shell (a product keeps its own node).
