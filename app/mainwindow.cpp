@@ -477,14 +477,16 @@ void MainWindow::updateStatusLabels()
     // The page view's pass of this change has counted them.
     const double pages = m_document->keptQuestionPageCount();
     m_pagesLabel->setText(tr("%1 pages").arg(pages, 0, 'f', 2));
-    const int questions = m_document->totalQuestionCount();
-    m_questionsLabel->setText(tr("%n question(s)", nullptr, questions));
-    m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->nonEmptySetCount()));
+    const MDocument::Summary summary = m_document->summary();
+    m_questionsLabel->setText(tr("%n question(s)", nullptr, summary.questions));
+    m_setsLabel->setText(tr("Current question sets (%1):").arg(summary.nonEmptySets));
 }
 
 void MainWindow::updateActionStates()
 {
-    const bool hasQuestions = m_document->totalQuestionCount() > 0;
+    // One walk of the sets: a long assignment's sets are far apart in memory.
+    const MDocument::Summary summary = m_document->summary();
+    const bool hasQuestions = summary.questions > 0;
     auto enable = [this](const char* name, bool on) {
         QAction* a = findAction(QString::fromLatin1(name));
         if (a)
@@ -492,22 +494,20 @@ void MainWindow::updateActionStates()
     };
     enable(actionname::Undo, canUndo());
     enable(actionname::Redo, canRedo());
-    enable(actionname::RegenerateAll, hasQuestions && !m_document->onlyCustomOrReadOnlySets());
-    enable(actionname::AllFreeResponse,
-        hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    enable(actionname::AllMultipleChoice,
-        hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+    enable(actionname::RegenerateAll, hasQuestions && !summary.onlyCustomOrReadOnlySets);
+    enable(actionname::AllFreeResponse, hasQuestions && !summary.allFreeResponse);
+    enable(actionname::AllMultipleChoice, hasQuestions && !summary.allMultipleChoice);
     enable(actionname::ToggleAnswers, hasQuestions);
     enable(actionname::ScrambleChoices, hasQuestions);
     // One question has no order to scramble.
-    const bool severalQuestions = m_document->totalQuestionCount() > 1;
-    const bool severalSets = m_document->nonEmptySetCount() > 1;
+    const bool severalQuestions = summary.questions > 1;
+    const bool severalSets = summary.nonEmptySets > 1;
     enable(actionname::ScrambleQuestionsBySet, severalQuestions);
     enable(actionname::ScrambleQuestionsAll, severalQuestions);
     enable(actionname::ScrambleQuestionsByDirections, severalQuestions);
     enable(actionname::ConsolidateQuestionSets, severalSets);
     enable(actionname::RegroupByDirections, severalSets);
-    enable(actionname::Scale, hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable(actionname::Scale, hasQuestions && !summary.onlyCustomOrReadOnlySets);
     enable(actionname::PresentationView, hasQuestions);
     // One posting at a time: the client's replies belong to the task that asked.
     enable(actionname::DividoPostAssignment, hasQuestions && !m_serviceCommands->isPosting());
@@ -526,7 +526,7 @@ void MainWindow::updateActionStates()
     }
     // Shorter needs some added space to take away.
     if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageShorter")))
-        b->setEnabled(hasQuestions && m_document->commonQuestionSpace() != 0);
+        b->setEnabled(hasQuestions && summary.commonQuestionSpace != 0);
 }
 
 void MainWindow::onDocumentChanged()

@@ -51,6 +51,17 @@ public:
     int commonQuestionSpace() const;
     // Every set is a custom-question or a read-only set (true with no sets).
     bool onlyCustomOrReadOnlySets() const;
+    // All of the above in one walk of the sets, for the window's actions after every edit.
+    struct Summary
+    {
+        int questions = 0;
+        int nonEmptySets = 0;
+        bool allFreeResponse = true;
+        bool allMultipleChoice = true;
+        int commonQuestionSpace = -1;
+        bool onlyCustomOrReadOnlySets = true;
+    };
+    Summary summary() const;
     // Regenerates the questions of every set but the read-only ones on worker threads, each keeping
     // its position's space and format, and returns when they are done; no dialog (the shell shows
     // the progress it is told).  Generation cannot be cancelled.  True when some set had questions.

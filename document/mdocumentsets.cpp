@@ -165,6 +165,35 @@ bool MDocument::onlyCustomOrReadOnlySets() const
     return only;
 }
 
+MDocument::Summary MDocument::summary() const
+{
+    Summary out;
+    bool anySpace = false;
+    bool spacesDiffer = false;
+    forEachSet(m_sets, [&](MGenerator* s) {
+        const int count = s->questionCount();
+        out.questions += count;
+        out.nonEmptySets += count > 0 ? 1 : 0;
+        out.onlyCustomOrReadOnlySets = out.onlyCustomOrReadOnlySets
+            && (dynamic_cast<MReadOnlyGenerator*>(s) || s->isCustomQuestionSet());
+        for (int i = 0; i < count; ++i) {
+            const MQuestion* q = s->questionAt(i);
+            const int format = q->answerFormat();
+            out.allFreeResponse = out.allFreeResponse && format == MQuestion::FreeResponse;
+            out.allMultipleChoice = out.allMultipleChoice && format == MQuestion::MultipleChoice;
+            if (!anySpace) {
+                out.commonQuestionSpace = q->space();
+                anySpace = true;
+            } else if (q->space() != out.commonQuestionSpace) {
+                spacesDiffer = true;
+            }
+        }
+    });
+    if (spacesDiffer)
+        out.commonQuestionSpace = -1;
+    return out;
+}
+
 bool MDocument::regenerateAll(const MRegenerateHooks& hooks)
 {
     MRegenerateThreadController controller(1);

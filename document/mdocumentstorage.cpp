@@ -700,24 +700,35 @@ bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndo
     live.reserve(size_t(count));
     for (ListPosition pos = m_sets.headPosition(); pos;)
         live.push_back(static_cast<MGenerator*>(m_sets.nextValue(pos)));
-    // A set whose record both states hold stays as it is, wherever it moved.
-    std::unordered_map<const MUndoState::Record*, std::vector<int>> held;
+    // A set whose record both states hold stays as it is, wherever it moved.  The records by
+    // address, sorted once (one record may stand for several sets: the first unused one serves).
+    std::vector<std::pair<const MUndoState::Record*, int>> held;
     held.reserve(size_t(count));
-    for (int i = count; i-- > 0;)
+    for (int i = 0; i < count; ++i)
         if (const MUndoState::Record* record = current.m_sets[size_t(i)].record.get())
-            held[record].push_back(i);
+            held.emplace_back(record, i);
+    std::sort(held.begin(), held.end());
+    auto takeHeld = [&held](const MUndoState::Record* record) {
+        auto it = std::lower_bound(held.begin(), held.end(), std::make_pair(record, -1));
+        for (; it != held.end() && it->first == record; ++it) {
+            if (it->second >= 0) {
+                const int i = it->second;
+                it->second = -1;
+                return i;
+            }
+        }
+        return -1;
+    };
     std::vector<int> source(size_t(wanted), -1);
     std::vector<bool> reused(size_t(count), false);
     int fresh = 0;
     for (int j = 0; j < wanted; ++j) {
         const MUndoState::Set& entry = state.m_sets[size_t(j)];
-        const auto found = entry.record && entry.numbering ? held.find(entry.record.get()) : held.end();
-        if (found == held.end() || found->second.empty()) {
+        const int i = entry.record && entry.numbering ? takeHeld(entry.record.get()) : -1;
+        if (i < 0) {
             ++fresh;
             continue;
         }
-        const int i = found->second.back();
-        found->second.pop_back();
         // An edit that took no step is undone with the whole state, as it always was.
         if (!maker.holds(*live[size_t(i)], current.m_sets[size_t(i)].record))
             return restoreUndoState(state, revisions);

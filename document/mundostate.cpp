@@ -214,21 +214,19 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
     if (header != m_header)
         m_header = header;
     state->m_header = m_header;
-    std::unordered_map<const MGenerator*, Kept> kept;
-    kept.reserve(size_t(document.setCount()));
     state->m_sets.reserve(size_t(document.setCount()));
+    // The entries are kept and updated in place: a step allocates only for the sets it stores.
+    const quint64 pass = ++m_pass;
+    size_t seen = 0;
     const CObList& sets = document.sets();
     for (ListPosition pos = sets.headPosition(); pos;) {
         auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
         MUndoState::Set entry;
         entry.startNumber = set->startNumber();
-        Kept key;
+        Kept& key = m_kept[set];
         try {
-            const auto old = m_kept.find(set);
-            const Kept* before = old != m_kept.end() ? &old->second : nullptr;
-            if (before && before->record->kind == set->runtimeClass()
-                && before->settings == set->settingsRevision() && revisedAs(*set, *before->revisions)) {
-                key = *before;
+            if (key.record && key.record->kind == set->runtimeClass()
+                && key.settings == set->settingsRevision() && revisedAs(*set, *key.revisions)) {
 #ifndef NDEBUG
                 // A change that moves neither its question's nor its set's revision would be lost
                 // by undo.
@@ -238,58 +236,69 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
                     qFatal("A question set changed without a change of its revisions");
 #endif
             } else {
-                key.settings = set->settingsRevision();
-                key.revisions = std::make_shared<const std::vector<quint64>>(revisionsOf(*set));
                 auto record = std::make_shared<MUndoState::Record>();
                 record->compressed
                     = MAssignmentContainer::compress(storeWithoutNumbering(*set), kRecordLevel);
                 record->kind = set->runtimeClass();
+                key.settings = set->settingsRevision();
+                key.revisions = std::make_shared<const std::vector<quint64>>(revisionsOf(*set));
                 key.record = std::move(record);
                 key.numbering.reset();
             }
             // Renumbering rewrites the numbers of every set after an edit: most keep theirs.
             if (!key.numbering || !numberedAs(*set, *key.numbering))
                 key.numbering = numberingOfSet(*set);
+            key.pass = pass;
+            ++seen;
+            entry.record = key.record;
+            entry.numbering = key.numbering;
+            entry.revisions = key.revisions;
         } catch (const MException& e) {
             MLogFile::addFormatted(programLog(), MLogFile::Error, "Undo storing EXCEPTION: %s", e.what());
             key = Kept();
-            key.numbering = std::make_shared<std::vector<MQuestion::Numbering>>();
+            entry.numbering = std::make_shared<std::vector<MQuestion::Numbering>>();
         }
-        entry.record = key.record;
-        entry.numbering = key.numbering;
-        entry.revisions = key.revisions;
         state->m_sets.push_back(std::move(entry));
-        if (key.record)
-            kept.emplace(set, std::move(key));
     }
-    m_kept = std::move(kept);
+    dropUnseen(pass, seen);
     return state;
+}
+
+void MUndoStateMaker::dropUnseen(quint64 pass, size_t seen)
+{
+    if (m_kept.size() == seen)
+        return;
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = it->second.pass == pass ? std::next(it) : m_kept.erase(it);
 }
 
 void MUndoStateMaker::adopt(const MDocumentCore& document, const std::shared_ptr<const MUndoState>& state,
     const std::vector<std::vector<quint64>>& revisions)
 {
-    m_kept.clear();
     m_header = state->m_header;
-    if (document.setCount() != state->setCount() || revisions.size() != size_t(state->setCount()))
-        return;
-    size_t i = 0;
-    const CObList& sets = document.sets();
-    for (ListPosition pos = sets.headPosition(); pos; ++i) {
-        auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
-        const MUndoState::Set& entry = state->m_sets[i];
-        if (!entry.record)
-            continue;
-        Kept key;
-        key.settings = set->settingsRevision();
-        if (entry.revisions && *entry.revisions == revisions[i])
-            key.revisions = entry.revisions;
-        else
-            key.revisions = std::make_shared<const std::vector<quint64>>(revisions[i]);
-        key.record = entry.record;
-        key.numbering = entry.numbering;
-        m_kept.emplace(set, std::move(key));
+    const quint64 pass = ++m_pass;
+    size_t seen = 0;
+    if (document.setCount() == state->setCount() && revisions.size() == size_t(state->setCount())) {
+        size_t i = 0;
+        const CObList& sets = document.sets();
+        for (ListPosition pos = sets.headPosition(); pos; ++i) {
+            auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
+            const MUndoState::Set& entry = state->m_sets[i];
+            if (!entry.record)
+                continue;
+            Kept& key = m_kept[set];
+            key.settings = set->settingsRevision();
+            if (entry.revisions && *entry.revisions == revisions[i])
+                key.revisions = entry.revisions;
+            else if (!key.revisions || *key.revisions != revisions[i])
+                key.revisions = std::make_shared<const std::vector<quint64>>(revisions[i]);
+            key.record = entry.record;
+            key.numbering = entry.numbering;
+            key.pass = pass;
+            ++seen;
+        }
     }
+    dropUnseen(pass, seen);
 }
 
 bool MUndoStateMaker::holds(MGenerator& set, const std::shared_ptr<const MUndoState::Record>& record) const

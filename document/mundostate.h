@@ -87,12 +87,17 @@ public:
 private:
     struct Kept
     {
+        // The last step or restore that saw the set; the others' entries go after it.
+        quint64 pass = 0;
         quint64 settings = 0;
         std::shared_ptr<const std::vector<quint64>> revisions;
         std::shared_ptr<const MUndoState::Record> record;
         std::shared_ptr<const std::vector<MQuestion::Numbering>> numbering;
     };
 
+    void dropUnseen(quint64 pass, size_t seen);
+
     std::unordered_map<const MGenerator*, Kept> m_kept;
+    quint64 m_pass = 0;
     QByteArray m_header;
 };
