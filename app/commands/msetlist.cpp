@@ -24,6 +24,8 @@ void MSetList::refresh()
     std::vector<std::pair<MGenerator*, QString>> wanted;
     wanted.reserve(size_t(qMax(0, m_document->setCount())));
     const CObList& sets = m_document->sets();
+    // Looked up once: a row of each of thousands of sets is made at every edit.
+    const QString pattern = tr("%1 \u00D7 %2");
     for (ListPosition pos = sets.headPosition(); pos;) {
         auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
         QString name = set->description().toQString();
@@ -34,7 +36,7 @@ void MSetList::refresh()
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
                 || c == QChar::ParagraphSeparator)
                 c = QLatin1Char(' ');
-        wanted.emplace_back(set, tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name));
+        wanted.emplace_back(set, pattern.arg(QString::number(set->questionCount()), name));
     }
     // One edit changes a few rows: those before and after them stay where they are.
     const int have = m_list->count();

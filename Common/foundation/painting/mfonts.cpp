@@ -129,6 +129,11 @@ MetricsSlot& metricsSlot(const QFont& font, QPaintDevice* device)
         registry.metrics.push_back(cache);
     }
     const int dpi = device ? device->logicalDpiY() : 0;
+    // Layout passes the same few font objects again and again: a shared copy is the same font
+    // without comparing every field.
+    for (MetricsSlot& slot : cache->entries)
+        if (slot.dpi == dpi && slot.font.isCopyOf(font) && slot.font.resolve() == font.resolve())
+            return slot;
     for (MetricsSlot& slot : cache->entries)
         if (slot.dpi == dpi && slot.font == font && slot.font.resolve() == font.resolve())
             return slot;
