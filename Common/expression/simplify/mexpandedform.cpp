@@ -1354,8 +1354,6 @@ const MShortcut kFinishedSumShortcuts[] = {
     {"finishTrigTermBesideValue", finishTrigTermBesideValue, 0, 0},
     // k beside a x / |x|.
     {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
-    // Two p root(c x) / (q x) terms.
-    {"addRootsOverLetter", addRootsOverLetter, 0, 0},
 };
 
 // The fast paths of a sum of simplified terms with a quotient among them, before its fractions are

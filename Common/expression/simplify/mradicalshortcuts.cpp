@@ -363,36 +363,6 @@ MExpression rootOverLetter(int p, int q, int c, char letter)
     return result;
 }
 
-// p root(c x) / (q x) as rootOverLetter builds it, q 1 or 2, every node as it leaves them.
-bool readRootOverLetter(const MExpression& e, int& p, int& q, int& c, char& letter)
-{
-    if (e.kind() != MExpression::Quotient || e.childCount() != 2
-        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
-        return false;
-    const MExpression* root = e.child(0);
-    p = 1;
-    if (root->kind() == MExpression::Product) {
-        const MExpression& top = *root;
-        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA || !defaultLook(top)
-            || !wholeLeaf(*top.child(0), p) || p == 0 || p == 1 || std::abs(p) > kSumRootRange)
-            return false;
-        root = top.child(1);
-    }
-    int index = 0, rest = 1, square = 1;
-    const MExpression& bottom = *e.child(1);
-    if (root->kind() != MExpression::Root || root->childCount() != 2
-        || root->normalFormState() != MExpression::NormalA || !defaultLook(*root)
-        || !wholeLeaf(*root->child(0), index) || index != 2
-        || root->child(1)->normalFormState() != MExpression::NormalA || !root->child(1)->term().isNormalized()
-        || !letterMultipleLeaf(*root->child(1), c) || c < 1 || c > kSumRootRange
-        || !bottom.term().isNormalized() || !letterMultipleLeaf(bottom, q) || (q != 1 && q != 2)
-        || (bottom.normalFormState() == MExpression::NormalA) != (p == 1))
-        return false;
-    splitSquare(c, square, rest);
-    letter = bottom.term().variables().entryAt(0).symbol();
-    return square == 1 && root->child(1)->term().variables().entryAt(0).symbol() == letter;
-}
-
 // Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
 constexpr long kSquareRootChainSteps = 40;
 // Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
@@ -1186,23 +1156,6 @@ void putRootsOverLetter(MExpression& sum, const int (&p)[2], const int (&q)[2], 
 }
 
 } // namespace
-
-bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
-        || sum.child(0)->kind() != MExpression::Quotient || sum.child(1)->kind() != MExpression::Quotient
-        || !plainOptions(options) || !defaultLook(sum))
-        return false;
-    int p[2], q[2], c[2];
-    char x[2];
-    for (int i = 0; i < 2; ++i)
-        if (!readRootOverLetter(*sum.child(i), p[i], q[i], c[i], x[i]))
-            return false;
-    if (c[0] != c[1] || x[0] != x[1])
-        return false;
-    putRootsOverLetter(sum, p, q, c[0], x[0]);
-    return true;
-}
 
 bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options)
 {

@@ -63,14 +63,9 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
 // searches.  False, sum untouched, for anything else.
 bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 
-// Two terms p root(c x) / (q x) as the derivatives of numbers times the root of c x are expanded, c
-// free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
-// quotient rules leave it, or 0.  False, sum untouched, for anything else.
-bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
-
 // The raw derivative of a root(c x) + b root(c x) as typed, two chain rule products k (1/2)
-// (a x)^(-1/2) a over one radicand: sum becomes what expanding each and addRootsOverLetter leave,
-// without the two quotients.  False, sum untouched, for anything else.
+// (a x)^(-1/2) a over one radicand: sum becomes what expanding each and adding the two quotients
+// over one root leave, without the two quotients.  False, sum untouched, for anything else.
 bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options);
 
 // A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
