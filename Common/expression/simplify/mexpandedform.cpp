@@ -1236,8 +1236,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifyRoot(options);
         break;
     case Log:
-        if (!evaluateWholeLogarithm(*this, options))
-            simplifyLog(options);
+        simplifyLog(options);
         break;
     case Sin:
     case Cos:
