@@ -1394,62 +1394,6 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
     return squareOfExactRootOf(power, *power.child(0));
 }
 
-bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
-        return false;
-    RootTerm t[2];
-    int d = 0;
-    for (int i = 0; i < 2; ++i) {
-        const MExpression& q = *sum.child(i);
-        int bottom = 0;
-        if (q.kind() != MExpression::Quotient || q.childCount() != 2
-            || q.normalFormState() != MExpression::NormalA || !wholeLeaf(*q.child(1), bottom) || bottom < 2
-            || (i == 1 && bottom != d) || !readRootTerm(*q.child(0), t[i]))
-            return false;
-        d = bottom;
-    }
-    // The look of the whole tree last: most sums here are told apart by their shape.
-    if (!plainLook(sum))
-        return false;
-    // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
-    // new bottom, instead of new nodes taken over through a scratch tree.
-    const auto bottom = [&](int state) {
-        MExpression* leaf = takenOut(*sum.child(1), *sum.child(1)->child(1));
-        remakeLeaf(*leaf, d, state);
-        return leaf;
-    };
-    if (t[0].root->isIdenticalTo(*t[1].root)) {
-        const int k = t[0].coefficient + t[1].coefficient;
-        if (k == 0 || std::gcd(std::abs(k), d) != 1)
-            return false;
-        // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
-        MExpression* root = takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root);
-        if (k == 1) {
-            MExpression* below = bottom(MExpression::NormalA);
-            rebuildScaled(sum, MExpression::Quotient, root, below);
-        } else {
-            MExpression* top = scaledNode(root, k, MExpression::NormalRaw);
-            MExpression* below = bottom(MExpression::NormalRaw);
-            rebuildScaled(sum, MExpression::Quotient, top, below);
-        }
-        return true;
-    }
-    // Numbers the two tops share are taken out by the rules and multiplied back in.
-    if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
-        return false;
-    MExpression* first = scaledNode(
-        takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient, MExpression::NormalA);
-    MExpression* second = scaledNode(
-        takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient, MExpression::NormalA);
-    auto* top = new MExpression(MExpression::Sum, first, second);
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression* below = bottom(MExpression::NormalA);
-    rebuildScaled(sum, MExpression::Quotient, top, below);
-    return true;
-}
-
 namespace {
 
 // squareOfRootPair once the power is read: base is its child or a value outside it.

@@ -63,11 +63,6 @@ bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruled
 // square is kept for that slot and kind of options already, the budget is spent or power is illegal.
 void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options);
 
-// Two exact values over one whole number d, each top one root term: sum becomes their quotient over
-// d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
-// cancel, share a number with each other or with d, or are anything else.
-bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);
-
 // The square of a sqrt(p) + b sqrt(q), whole a, b and distinct whole p and q, the children
 // simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
 // the rules multiply it out.  False, power untouched, for anything else.
