@@ -1895,38 +1895,3 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
     sum.takeOverDetached(q);
     return true;
 }
-
-bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainOptions(sum)
-        || sum.angleUnit() != MExpression::Degrees)
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
-    const MExpression& quotient = *sum.child(at);
-    const MExpression& whole = *sum.child(1 - at);
-    int w = 0, d = 0, a = 0;
-    if (!wholeLeaf(whole, w) || w == 0 || !plainLook(whole) || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !plainOptions(quotient) || quotient.angleUnit() != MExpression::Degrees
-        || !wholeLeaf(*quotient.child(1), d) || d < 2 || !plainLook(*quotient.child(1)))
-        return false;
-    const MExpression& top = *quotient.child(0);
-    RootTerm r;
-    if (top.kind() != MExpression::Sum || top.childCount() != 2
-        || top.normalFormState() != MExpression::NormalA || !plainOptions(top)
-        || top.angleUnit() != MExpression::Degrees || !wholeLeaf(*top.child(0), a) || a == 0
-        || top.child(0)->normalFormState() != MExpression::NormalA || !plainLook(*top.child(0))
-        || !readPlainRootTerm(*top.child(1), r) || holdsRawLeaf(*r.term))
-        return false;
-    // A number the new top shares with d would cancel, and a top number of 0 leaves the root alone.
-    const int n = w * d + a;
-    if (n == 0 || std::gcd(std::gcd(std::abs(n), std::abs(r.coefficient)), d) != 1)
-        return false;
-    // The quotient's own nodes take the new top number, as the rules' new ones would hold it; the
-    // whole number's leaf goes with the sum's old list.
-    MExpression& q = const_cast<MExpression&>(quotient);
-    remakeLeaf(*q.child(0)->child(0), n, MExpression::NormalA);
-    sum.takeOverDetached(q);
-    return true;
-}

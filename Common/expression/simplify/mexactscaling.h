@@ -91,8 +91,3 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);
 // w + a / d, whole numbers with w and a other than 0, d above 1 and a / d in lowest terms: sum
 // becomes (w d + a) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options);
-
-// w + (a + c R) / d, whole numbers w, a and c with w, a and c other than 0, d above 1, R a root of a
-// constant and the top sharing no number with d once w d is added: sum becomes (w d + a + c R) / d,
-// as the rules put them over one bottom and add the numbers.  False, sum untouched, otherwise.
-bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options);
