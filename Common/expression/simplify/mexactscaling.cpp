@@ -1869,29 +1869,3 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
     int n = 0;
     return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
 }
-
-bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
-    const MExpression& quotient = *sum.child(at);
-    int w = 0, a = 0, d = 0;
-    // The look of the whole tree last, once the shape is known.
-    if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1 || !plainLook(sum))
-        return false;
-    // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
-    // leaf goes with the sum's old list.
-    MExpression& q = const_cast<MExpression&>(quotient);
-    remakeLeaf(*q.child(0), w * d + a, MExpression::NormalRaw);
-    remakeLeaf(*q.child(1), d, MExpression::NormalRaw);
-    q.termRef() = MTerm();
-    q.markRaw();
-    q.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(q);
-    return true;
-}

@@ -87,7 +87,3 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options);
 // simplified: product becomes the quotient n a / d in lowest terms, or the whole number it is, as
 // the quotient rules leave it.  False, product untouched, for anything else.
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);
-
-// w + a / d, whole numbers with w and a other than 0, d above 1 and a / d in lowest terms: sum
-// becomes (w d + a) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
-bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options);

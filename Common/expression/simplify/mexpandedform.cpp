@@ -1369,8 +1369,6 @@ const MShortcut kFractionSumShortcuts[] = {
     // quotient over a letter.
     {"addFunctionTermOverExactBottom", addFunctionTermOverExactBottom, nestingroom::kQuotientRules, 0},
     {"addFunctionTermOverLetterBottom", addFunctionTermOverLetterBottom, nestingroom::kQuotientRules, 0},
-    // A whole number beside a quotient of numbers.
-    {"addWholeToNumberQuotient", addWholeToNumberQuotient, nestingroom::kQuotientRules, 0},
 };
 
 // The fast paths of a product as typed, before its factors are simplified, in the order they are
