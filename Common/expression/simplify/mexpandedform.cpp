@@ -1365,10 +1365,6 @@ const MShortcut kFractionSumShortcuts[] = {
     {"addNumberOverLetter", addNumberOverLetter, nestingroom::kQuotientRules, 0},
     // Roots and whole numbers beside an exact value over a whole number.
     {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
-    // A number times trigonometric nodes beside an exact value over a whole number; then beside a
-    // quotient over a letter.
-    {"addFunctionTermOverExactBottom", addFunctionTermOverExactBottom, nestingroom::kQuotientRules, 0},
-    {"addFunctionTermOverLetterBottom", addFunctionTermOverLetterBottom, nestingroom::kQuotientRules, 0},
 };
 
 // The fast paths of a product as typed, before its factors are simplified, in the order they are
