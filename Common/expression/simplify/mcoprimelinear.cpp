@@ -303,36 +303,8 @@ bool readLinearTop(const MExpression& top, char& letter, long long& p, long long
 }
 
 namespace {
-bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
-    const long long a[2], const long long b[2]);
-} // namespace
 
-bool addLinearFractions(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    long long p[2], q[2], a[2], b[2];
-    char letters[2] = {0, 0}, tops[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const MExpression& f = *sum.child(i);
-        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
-            return false;
-        const MExpression& bottom = *f.child(1);
-        char none = 0;
-        if (!readLinearTop(*f.child(0), tops[i], p[i], q[i]) || bottom.kind() != MExpression::Sum
-            || bottom.childCount() != 2 || !readLinearTerm(*bottom.child(0), 1, letters[i], a[i])
-            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
-            || (tops[i] != 0 && tops[i] != letters[i]))
-            return false;
-    }
-    if (letters[0] != letters[1])
-        return false;
-    return putLinearFractions(sum, letters[0], p, q, a, b);
-}
-
-namespace {
-
-// The sum of the two quotients addLinearFractions read, p x + q over a x + b each, into sum; false,
+// The sum of the two quotients addTypedLinearFractions read, p x + q over a x + b each, into sum; false,
 // sum untouched, where the rules' own way is left to them.
 bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
     const long long a[2], const long long b[2])
@@ -1012,7 +984,8 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
         if (p[i] != 0 && q[i] != 0 && (p[i] == a[i] || p[i] == -a[i]) && q[i] * a[i] == p[i] * b[i]
             && (a[0] != a[1] || b[0] != b[1] || p[0] == 0))
             return false;
-    // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
+    // Only sums over one bottom or of two number tops: the quotients' own rules would run for the
+    // rest.
     if (a[0] == a[1] && b[0] == b[1]) {
         if (p[0] + p[1] == 0 && q[0] + q[1] == 0)
             return false;

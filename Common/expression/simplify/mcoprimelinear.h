@@ -23,13 +23,6 @@ bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::
 // their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
 bool divideMonomials(MExpression& quotient, MTransformOptions* options);
 
-// t1 / (a1 x + b1) + t2 / (a2 x + b2), each bottom a whole a > 0 and b coprime and the tops whole
-// p x + q as typed: over one bottom the tops are added, and over two that are neither equal nor
-// opposite, which share no factor, numbers are put over the multiplied-out product.  sum becomes
-// that quotient, or the whole number the bottom divides it into, with the nodes' states the quotient
-// rules leave.  False, sum untouched, for anything else.
-bool addLinearFractions(MExpression& sum, MTransformOptions* options);
-
 // (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
 // multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
 // whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
@@ -77,10 +70,12 @@ bool divideByTheLetter(MExpression& quotient, MTransformOptions* options);
 // anything else.
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);
 
-// The sum addLinearFractions takes, read before its two quotients are simplified: when each is
-// its own factored form (no common whole number above, no factor that cancels), the sum becomes
-// what the quotients' rules and addLinearFractions would make of it.  False, sum untouched, for
-// anything else.
+// t1 / (a1 x + b1) + t2 / (a2 x + b2) as typed, each bottom a whole a > 0 and b coprime and the tops
+// whole p x + q, read before the two quotients are simplified: when each is its own factored form
+// (no common whole number above, no factor that cancels), over one bottom the tops are added, and
+// over two that are neither equal nor opposite, which share no factor, numbers are put over the
+// multiplied-out product.  sum becomes that quotient, or the whole number the bottom divides it
+// into, with the nodes' states the quotient rules leave.  False, sum untouched, for anything else.
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
 
 // The sum addNumberOverLetter takes, read before its two quotients are simplified, b and d

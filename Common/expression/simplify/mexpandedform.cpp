@@ -1359,8 +1359,6 @@ const MShortcut kFinishedSumShortcuts[] = {
 // added one pair at a time, in the order they are tried.  Each stands for the quotient rules, which
 // call the factoring rules and each other.
 const MShortcut kFractionSumShortcuts[] = {
-    // Two fractions over linear bottoms.
-    {"addLinearFractions", addLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
     // A number over a letter beside a fraction.
     {"addNumberOverLetter", addNumberOverLetter, nestingroom::kQuotientRules, 0},
     // Roots and whole numbers beside an exact value over a whole number.
