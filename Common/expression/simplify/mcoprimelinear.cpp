@@ -714,48 +714,6 @@ bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool
 
 } // namespace
 
-bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options)
-{
-    if (options && !options->isUnlimited())
-        return false;
-    char x = 0;
-    long long r[5];
-    if (!readProductRuleSum(sum, x, r, true))
-        return false;
-    const long long p = r[0], c = r[2], d = r[3], e = r[4];
-    // f g = (d p / c) x, whose derivative is the number d p / c.
-    long long top = d * p, bottom = c;
-    const long long g = std::gcd(top, bottom) * (bottom < 0 ? -1 : 1);
-    top /= g;
-    bottom /= g;
-    SmallFraction value;
-    SmallPolynomial number = SmallPolynomial::constant(top), below = SmallPolynomial::constant(bottom);
-    if (e == 0 || !readFraction(sum, x, value) || !sameValue(value, number, below))
-        return false;
-    if (top > 0 || (top == -1 && bottom == 1)) {
-        if (bottom == 1) {
-            MExpression* leaf = polynomialLeaf(top, x, 0);
-            sum.takeOver(*leaf);
-            delete leaf;
-            return true;
-        }
-        MExpression* above = polynomialLeaf(top, x, 0);
-        MExpression* under = polynomialLeaf(bottom, x, 0);
-        above->setNormalFormState(MExpression::NormalRaw);
-        under->setNormalFormState(MExpression::NormalRaw);
-        MExpression quotient(MExpression::Quotient, above, under);
-        quotient.setNormalFormState(MExpression::NormalA);
-        sum.takeOver(quotient);
-        return true;
-    }
-    // Below 0 the rules leave the value times (x + e)^2 over (x + e)^2, both multiplied out, the
-    // top's middle term as merged.
-    long long k[6] = {top, 2 * top * e, top * e * e, bottom, 2 * bottom * e, bottom * e * e};
-    putQuotientOfPolynomials(sum, x, k, 3, 3);
-    sum.child(0)->child(1)->setNormalFormState(MExpression::NormalRaw);
-    return true;
-}
-
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
 {
     if (options && !options->isUnlimited())

@@ -36,12 +36,6 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // that shape whose value is another.
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
 
-// The sum expandDerivativeOfLinearQuotients takes where p x + q is p (x + e), whose value is the
-// number d p / c: sum becomes it, as the rules leave it: the number, or the quotient of two whole
-// numbers, above 0 and for -1, and that number times (x + e)^2 over (x + e)^2 multiplied out below.
-// False, sum untouched, for anything else, and for a sum of that shape whose value is another.
-bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options);
-
 // a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.
