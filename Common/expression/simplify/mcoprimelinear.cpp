@@ -441,7 +441,7 @@ namespace {
 // The whole numbers of (p x + q) / (c x), d and x^2 / (x + e) as typed, all nonzero and p x + q
 // no multiple of x + e, in the letter x; false for anything else.
 bool readLinearQuotients(const MExpression& first, const MExpression& middle, const MExpression& last,
-    char& letter, long long (&k)[5])
+    char& letter, long long (&k)[5], bool cancelling = false)
 {
     if (first.kind() != MExpression::Quotient || first.childCount() != 2
         || last.kind() != MExpression::Quotient || last.childCount() != 2)
@@ -464,9 +464,198 @@ bool readLinearQuotients(const MExpression& first, const MExpression& middle, co
         || !readTypedTerm(*bottom.child(1), 0, none, e))
         return false;
     // p x + q a multiple of x + e cancels with it: the rules' search finds that.
-    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
+    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || (q == p * e) != cancelling)
         return false;
     letter = x[0];
+    return true;
+}
+
+// The polynomials of topTerms and bottomTerms nonzero coefficients in k, highest power first, over
+// one another, the common whole number of all cancelled and the bottom's first term positive, as the
+// rules leave a quotient of two whole-number polynomials with no polynomial factor in common.
+void putQuotientOfPolynomials(
+    MExpression& into, char x, long long* k, int topTerms, int bottomTerms, bool mergedMiddle = false)
+{
+    const int n = topTerms + bottomTerms;
+    long long g = 0;
+    for (int i = 0; i < n; ++i)
+        g = std::gcd(g, k[i]);
+    if (k[topTerms] < 0)
+        g = -g;
+    for (int i = 0; i < n; ++i)
+        k[i] /= g;
+    const auto side = [&](const long long* terms, int count) {
+        MExpression* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+        for (int i = 0; i < count; ++i)
+            sum->appendChild(polynomialLeaf(terms[i], x, count - 1 - i));
+        sum->setNormalFormState(MExpression::NormalA);
+        return sum;
+    };
+    MExpression quotient(MExpression::Quotient, side(k, topTerms), side(k + topTerms, bottomTerms));
+    // A bottom multiplied out keeps the terms merged from several products as merged.
+    for (int i = 1; mergedMiddle && i + 1 < bottomTerms; ++i)
+        quotient.child(1)->child(i)->setNormalFormState(MExpression::NormalRaw);
+    quotient.setNormalFormState(MExpression::NormalA);
+    into.takeOver(quotient);
+}
+
+// A whole-number polynomial in one letter, dense by power, small enough to hold every product of
+// the trees read below without overflow.
+struct SmallPolynomial
+{
+    static constexpr int kMost = 12;
+    static constexpr long long kBound = 1LL << 40;
+    int degree = -1; // -1 for 0
+    long long c[kMost + 1] = {};
+
+    static SmallPolynomial constant(long long v)
+    {
+        SmallPolynomial p;
+        p.c[0] = v;
+        p.degree = v ? 0 : -1;
+        return p;
+    }
+    void trim()
+    {
+        while (degree >= 0 && c[degree] == 0)
+            --degree;
+    }
+};
+
+bool fits(long long v)
+{
+    return v > -SmallPolynomial::kBound && v < SmallPolynomial::kBound;
+}
+
+bool multiplied(const SmallPolynomial& a, const SmallPolynomial& b, SmallPolynomial& out)
+{
+    out = SmallPolynomial();
+    if (a.degree < 0 || b.degree < 0)
+        return true;
+    if (a.degree + b.degree > SmallPolynomial::kMost)
+        return false;
+    out.degree = a.degree + b.degree;
+    for (int i = 0; i <= a.degree; ++i)
+        for (int j = 0; j <= b.degree; ++j) {
+            long long t = 0;
+            if (__builtin_mul_overflow(a.c[i], b.c[j], &t) || !fits(t) || !fits(out.c[i + j] += t))
+                return false;
+        }
+    out.trim();
+    return true;
+}
+
+bool added(const SmallPolynomial& a, const SmallPolynomial& b, SmallPolynomial& out)
+{
+    out = SmallPolynomial();
+    out.degree = std::max(a.degree, b.degree);
+    for (int i = 0; i <= out.degree; ++i)
+        if (!fits(out.c[i] = (i <= a.degree ? a.c[i] : 0) + (i <= b.degree ? b.c[i] : 0)))
+            return false;
+    out.trim();
+    return true;
+}
+
+// top / bottom, bottom never 0.
+struct SmallFraction
+{
+    SmallPolynomial top, bottom;
+};
+
+// The value of a tree of sums, products, quotients and small whole powers of whole-number terms in
+// the letter x, as typed or simplified; false for anything else, a zero bottom or a value that
+// grows past the bounds.
+bool readFraction(const MExpression& e, char x, SmallFraction& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MTerm& t = e.term();
+        const MNumber& k = t.coefficientRef();
+        if (k.kind() != MNumber::Integer || k.isImaginary() || t.isImaginary() || !fits(k.integer()))
+            return false;
+        int power = 0;
+        const MVariableList& v = t.variables();
+        for (int i = 0; i < v.count(); ++i) {
+            const MVariableEntry& entry = v.entryAt(i);
+            if (!entry.isPlain(x) || entry.exponent() < 0 || entry.exponent() > SmallPolynomial::kMost)
+                return false;
+            power += entry.exponent();
+        }
+        if (power > SmallPolynomial::kMost)
+            return false;
+        out.top = SmallPolynomial();
+        out.top.c[power] = k.integer();
+        out.top.degree = k.integer() ? power : -1;
+        out.bottom = SmallPolynomial::constant(1);
+        return true;
+    }
+    case MExpression::Sum:
+    case MExpression::Product: {
+        if (e.childCount() == 0)
+            return false;
+        const bool sum = e.kind() == MExpression::Sum;
+        SmallFraction part;
+        for (int i = 0; i < e.childCount(); ++i) {
+            if (!readFraction(*e.child(i), x, i == 0 ? out : part))
+                return false;
+            if (i == 0)
+                continue;
+            SmallFraction next;
+            if (sum) {
+                SmallPolynomial a, b;
+                if (!multiplied(out.top, part.bottom, a) || !multiplied(part.top, out.bottom, b)
+                    || !added(a, b, next.top))
+                    return false;
+            } else if (!multiplied(out.top, part.top, next.top)) {
+                return false;
+            }
+            if (!multiplied(out.bottom, part.bottom, next.bottom))
+                return false;
+            out = next;
+        }
+        return true;
+    }
+    case MExpression::Quotient: {
+        SmallFraction below;
+        if (e.childCount() != 2 || !readFraction(*e.child(0), x, out) || !readFraction(*e.child(1), x, below)
+            || below.top.degree < 0)
+            return false;
+        SmallPolynomial top, bottom;
+        if (!multiplied(out.top, below.bottom, top) || !multiplied(out.bottom, below.top, bottom))
+            return false;
+        out.top = top;
+        out.bottom = bottom;
+        return true;
+    }
+    case MExpression::Power: {
+        int n = 0;
+        SmallFraction base;
+        if (e.childCount() != 2 || !e.child(1)->toInteger(n) || n < 1 || n > 4
+            || !readFraction(*e.child(0), x, base))
+            return false;
+        out = base;
+        for (int i = 1; i < n; ++i) {
+            SmallFraction next;
+            if (!multiplied(out.top, base.top, next.top) || !multiplied(out.bottom, base.bottom, next.bottom))
+                return false;
+            out = next;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// a.top / a.bottom == top / bottom, cross-multiplied.
+bool sameValue(const SmallFraction& a, const SmallPolynomial& top, const SmallPolynomial& bottom)
+{
+    SmallPolynomial left, right;
+    if (!multiplied(a.top, bottom, left) || !multiplied(top, a.bottom, right) || left.degree != right.degree)
+        return false;
+    for (int i = 0; i <= left.degree; ++i)
+        if (left.c[i] != right.c[i])
+            return false;
     return true;
 }
 
@@ -504,7 +693,51 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
 
 namespace {
 
+// f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
+// f (d h') + (d h) f', or f h' + (1 h) f' for d = 1; r as readLinearQuotients reads it.
+bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool cancelling)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
+        return false;
+    const auto twoFactors
+        = [](const MExpression& e) { return e.kind() == MExpression::Product && e.childCount() == 2; };
+    const MExpression& left = *sum.child(0);
+    const MExpression& right = *sum.child(1);
+    if (!twoFactors(left) || !twoFactors(right) || !twoFactors(*right.child(0)))
+        return false;
+    const MExpression& g = *right.child(0);
+    char none = 0;
+    long long d = 1;
+    return readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r, cancelling)
+        && (!twoFactors(*left.child(1)) || readTypedTerm(*left.child(1)->child(0), 0, none, d)) && d == r[3];
+}
+
 } // namespace
+
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (options && !options->isUnlimited())
+        return false;
+    char x = 0;
+    long long r[5];
+    if (!readProductRuleSum(sum, x, r, false))
+        return false;
+    const long long p = r[0], q = r[1], c = r[2], d = r[3], e = r[4];
+    // (d / c) (p x^2 + 2 p e x + q e) / (x + e)^2, which has no factor of x + e as q != p e.
+    long long k[6] = {d * p, 2 * d * p * e, d * q * e, c, 2 * c * e, c * e * e};
+    SmallFraction value;
+    SmallPolynomial top, bottom;
+    top.degree = bottom.degree = 2;
+    for (int i = 0; i < 3; ++i) {
+        top.c[2 - i] = k[i];
+        bottom.c[2 - i] = k[3 + i];
+    }
+    // The derivative's other factors are taken on trust only once the whole sum has that value.
+    if (!readFraction(sum, x, value) || !sameValue(value, top, bottom))
+        return false;
+    putQuotientOfPolynomials(sum, x, k, 3, 3);
+    return true;
+}
 
 namespace {
 

@@ -29,6 +29,13 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options);
 // product untouched, for anything else.
 bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 
+// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as
+// multiplyLinearQuotients takes f g, whose value is (d / c)(p x^2 + 2 p e x + q e) / (x + e)^2: sum
+// becomes that quotient multiplied out, its common whole number cancelled and the bottom's first
+// term positive, as the rules leave it.  False, sum untouched, for anything else, and for a sum of
+// that shape whose value is another.
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
+
 // a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.

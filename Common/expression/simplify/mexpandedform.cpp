@@ -1336,6 +1336,9 @@ const MShortcut kTypedSumShortcuts[] = {
     {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
     // A number over a letter beside a fraction.
     {"addTypedNumberOverLetter", addTypedNumberOverLetter, nestingroom::kQuotientRules, 0},
+    // The product rule's derivative of a linear quotient times a square over a linear bottom.
+    {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
+        kLinearGcdSteps},
 };
 
 // The fast paths of a sum whose terms are simplified, in the order they are tried, after the

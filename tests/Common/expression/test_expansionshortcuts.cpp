@@ -634,6 +634,67 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     }
 }
 
+// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
+// in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
+// trees, also for a top that is a multiple of x + e, whose derivative is a number above or below 0,
+// whole, a fraction, 1 or -1, and the near misses the rules keep (another letter, a fraction or zero
+// for d, a sum of the rule's shape with another value) are left to them.
+TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
+{
+    const auto term = [](const MNumber& c, char letter, int power) {
+        return power == 0 ? MExpression(MTerm(c)) : MExpression(MTerm(c, MVariableEntry(letter, power)));
+    };
+    // p, q, c, d, e; the first factor's letter.
+    const struct
+    {
+        int p, q, c, d, e;
+        char letter;
+    } rows[] = {{1, 9, -3, -7, 1, 'x'}, {4, 8, -7, 4, 4, 'x'}, {7, 7, 1, 1, 7, 'x'},
+        {-3, -8, -1, -8, -3, 'x'}, {2, 6, 4, 2, 2, 'x'}, {-1, 8, 7, -3, -1, 'x'}, {6, -5, 1, -2, 6, 'x'},
+        {-9, 4, 2, -7, -9, 'x'}, {1, -1, 1, 1, -1, 'x'}, {5, 3, -5, 5, 2, 'x'}, {3, 6, 9, 6, 1, 'x'},
+        {2, 4, 3, 6, 2, 'x'}, {2, 5, 3, -1, 4, 'x'}, {-4, 3, -2, 1, 5, 'x'}, {3, 1, 2, -1, 5, 'y'},
+        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}, {3, 9, 3, 8, 3, 'x'}, {2, 4, 3, 1, 2, 'x'},
+        {-3, 9, 4, -6, -3, 'x'}, {1, 1, -2, -5, 1, 'x'}, {-1, 1, 3, 4, -1, 'x'}, {2, 4, -3, 1, 2, 'x'},
+        {3, 9, -9, 3, 3, 'x'}, {3, 9, 9, 3, 3, 'x'}, {3, 9, 7, -7, 3, 'x'}, {-3, 9, -1, -1, -3, 'x'},
+        {5, -10, 4, 2, -2, 'x'}, {4, 4, 3, 6, 1, 'x'}, {6, 6, -2, 1, 1, 'x'}, {2, 6, 3, 1, 3, 'y'}};
+    for (const auto& r : rows) {
+        const MExpression first = rawNode(MExpression::Quotient,
+            rawNode(MExpression::Sum, term(MNumber(r.p), r.letter, 1), term(MNumber(r.q), 'x', 0)),
+            term(MNumber(r.c), 'x', 1));
+        const MExpression second = rawNode(MExpression::Quotient,
+            rawNode(MExpression::Power, term(MNumber(1), 'x', 1), term(MNumber(2), 'x', 0)),
+            rawNode(MExpression::Sum, term(MNumber(1), 'x', 1), term(MNumber(r.e), 'x', 0)));
+        const std::string what = std::to_string(r.p) + " " + std::to_string(r.q) + " " + std::to_string(r.c)
+            + " " + std::to_string(r.d) + " " + std::to_string(r.e) + " " + r.letter;
+        for (const MExpression& d : {term(MNumber(r.d), 'x', 0), term(MNumber(1, 2, false, false), 'x', 0)}) {
+            MExpression product = rawNode(MExpression::Product, first, d);
+            product.appendChild(new MExpression(second));
+            product.markRaw();
+            MExpression derivative(product);
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            if (r.letter != 'x') {
+                // Another letter is left to the rules; the top they add up, -15y - 5, is factored
+                // from its parts and keeps their order.
+                MExpression declined(derivative);
+                EXPECT_FALSE(expandDerivativeOfLinearQuotients(declined, nullptr)) << what;
+                ASSERT_TRUE(sameAsTheRules(derivative, what));
+                continue;
+            }
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(MExpression(MTerm('y', 1)) * derivative, what + " times y"));
+            // The rule's shape with h in place of h' in f (d h'): another value.
+            if (derivative.kind() == MExpression::Sum && derivative.child(0)->kind() == MExpression::Product
+                && derivative.child(0)->childCount() == 2
+                && derivative.child(0)->child(1)->kind() == MExpression::Product
+                && derivative.child(0)->child(1)->childCount() == 2) {
+                MExpression altered(derivative);
+                altered.child(0)->child(1)->replaceChild(1, new MExpression(second));
+                ASSERT_TRUE(sameAsTheRules(altered, what + " altered"));
+            }
+        }
+    }
+}
+
 // a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
 // numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
 // and a third term give the rules' trees.
