@@ -986,3 +986,144 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
     putNumberOverLetter(sum, x, a, b, c, d);
     return true;
 }
+
+namespace {
+
+// The quotient of expandDerivativeOfLinearFractions where terms cancel: tops that add to 0 leave
+// the number before the x term, and opposite numbers in the bottoms leave x^4, the number and the
+// x^2 term, in the order the rules merge them; other zeros are left to the rules.  The bottom's
+// first coefficient is 1, so there is no whole number to cancel.
+bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long long k[8])
+{
+    if (t[0] == 0 || t[1] == 0)
+        return false;
+    const bool topsCancel = k[0] == 0, bottomsCancel = k[4] == 0;
+    // With the tops cancelling k[1] is 2 t0 (e - f), never 0; k[2] is 0 only with the bottoms.
+    // Tops that do not cancel may cancel the middle term alone (3 / (x + 3)^2 + 4 / (x - 4)^2).
+    const bool middleCancels = !topsCancel && k[1] == 0 && k[2] != 0 && !bottomsCancel;
+    if (!middleCancels && (topsCancel ? (k[2] == 0) != bottomsCancel : (k[1] == 0 || k[2] == 0)))
+        return false;
+    if (bottomsCancel ? k[6] != 0 || k[5] == 0 : k[5] == 0 || k[6] == 0)
+        return false;
+    MExpression* top = nullptr;
+    if (middleCancels) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[2], x, 0));
+    } else if (!topsCancel) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
+        top->appendChild(polynomialLeaf(k[2], x, 0));
+    } else if (k[2] != 0) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x, 0), polynomialLeaf(k[1], x, 1));
+    } else {
+        top = polynomialLeaf(k[1], x, 1);
+    }
+    top->setNormalFormState(MExpression::NormalA);
+    auto* bottom = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 4), nullptr);
+    if (bottomsCancel) {
+        bottom->appendChild(polynomialLeaf(k[7], x, 0));
+        bottom->appendChild(polynomialLeaf(k[5], x, 2));
+    } else {
+        for (int power = 3; power >= 0; --power)
+            bottom->appendChild(polynomialLeaf(k[7 - power], x, power));
+    }
+    // Terms merged from several products stay as merged.
+    for (int i = 1; i < bottom->childCount(); ++i)
+        if (bottomsCancel || i + 1 < bottom->childCount())
+            bottom->child(i)->setNormalFormState(MExpression::NormalRaw);
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, top, bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The quotient rule's derivatives of (p x + q) / (x + b) or a / (x + b), and c / (x + b), over
+// (x + b)^2 twice, their tops worth whole numbers, the first with the letter as the rule writes it
+// or not. Their sum k / (x + b)^2 is put with the square multiplied out, as the rules add them; a
+// top worth 0 leaves the other quotient alone, and k = 0 the number 0, their own way.
+bool addDerivativesOverOneSquare(MExpression& sum, char x, long long b)
+{
+    if (b == 0)
+        return false;
+    long long k = 0;
+    for (int i = 0; i < 2; ++i) {
+        SmallFraction v;
+        if (!readFraction(*sum.child(i)->child(0), x, v) || v.top.degree != 0 || v.bottom.degree != 0
+            || v.top.c[0] == 0 || v.top.c[0] % v.bottom.c[0] != 0)
+            return false;
+        k += v.top.c[0] / v.bottom.c[0];
+    }
+    // Tops that cancel: the quotient of 0 is 0.
+    if (k == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    if (!fits(k) || !fits(b * b))
+        return false;
+    MExpression* bottom
+        = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 2), polynomialLeaf(2 * b, x, 1));
+    bottom->appendChild(polynomialLeaf(b * b, x, 0));
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, polynomialLeaf(k, x, 0), bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
+bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    char x = 0;
+    long long b[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
+            return false;
+        const MExpression& square = *f.child(1);
+        int n = 0;
+        char letter = 0, none = 0;
+        long long one = 0;
+        if (square.kind() != MExpression::Power || square.childCount() != 2 || !square.child(1)->toInteger(n)
+            || n != 2)
+            return false;
+        const MExpression& base = *square.child(0);
+        if (base.kind() != MExpression::Sum || base.childCount() != 2
+            || !readTypedTerm(*base.child(0), 1, letter, one) || one != 1
+            || !readTypedTerm(*base.child(1), 0, none, b[i]) || (x && letter != x))
+            return false;
+        x = letter;
+    }
+    if (b[0] == b[1])
+        return addDerivativesOverOneSquare(sum, x, b[0]);
+    // The tops are whole numbers t, whatever the rule made of them; a top with the letter, whose
+    // value may be a number all the same, leaves its terms merged.
+    long long t[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SmallFraction top;
+        if (sum.child(i)->child(0)->containsVariable(x) || !readFraction(*sum.child(i)->child(0), x, top)
+            || top.top.degree != 0 || top.bottom.degree != 0 || top.top.c[0] % top.bottom.c[0] != 0)
+            return false;
+        t[i] = top.top.c[0] / top.bottom.c[0];
+    }
+    // t0 (x + b1)^2 + t1 (x + b0)^2 over the product of the squares, which share no factor with it.
+    const long long e = b[1], f = b[0];
+    long long k[8] = {t[0] + t[1], 2 * (t[0] * e + t[1] * f), t[0] * e * e + t[1] * f * f, 1, 2 * (e + f),
+        e * e + 4 * e * f + f * f, 2 * e * f * (e + f), e * e * f * f};
+    bool zero = false;
+    for (long long v : k) {
+        if (!fits(v))
+            return false;
+        zero = zero || v == 0;
+    }
+    if (!zero) {
+        putQuotientOfPolynomials(sum, x, k, 3, 5, true);
+        return true;
+    }
+    return putWithZeroTerms(sum, x, t, k);
+}

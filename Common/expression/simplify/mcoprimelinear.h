@@ -36,6 +36,14 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // that shape whose value is another.
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
 
+// The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
+// squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
+// the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
+// 0, opposite b and e, or the tops' middle terms alone cancel terms.  Over one square, b = e, the
+// sum of the tops over it multiplied out, or 0 where they cancel.  False, sum untouched, for
+// anything else and for other zeros.
+bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
+
 // a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.

@@ -1315,7 +1315,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first seven are apart; the three over quotients come after them and need room
+// The shapes of the first seven are apart; the four over quotients come after them and need room
 // for the quotient and factoring rules they stand for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
@@ -1336,8 +1336,11 @@ const MShortcut kTypedSumShortcuts[] = {
     {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
     // A number over a letter beside a fraction.
     {"addTypedNumberOverLetter", addTypedNumberOverLetter, nestingroom::kQuotientRules, 0},
-    // The product rule's derivative of a linear quotient times a square over a linear bottom.
+    // The product rule's derivative of a linear quotient times a square over a linear bottom; then
+    // the quotient rule's two numbers over x + b.
     {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
+        kLinearGcdSteps},
+    {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
         kLinearGcdSteps},
 };
 

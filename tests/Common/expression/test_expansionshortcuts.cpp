@@ -695,6 +695,76 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
     }
 }
 
+// The derivative of a / (x + b) + c / (x + e) is put over the product of the two squares at once:
+// tops of 1 and -1, a common whole number above, terms that cancel (opposite numbers in the bottoms,
+// tops that add to 0, both, a top without its x term or its number) and the near misses the rules
+// keep (one bottom twice, a top with the letter) give the rules' trees.
+TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
+{
+    const auto over = [](const MExpression& top, int b) {
+        return rawNode(MExpression::Quotient, top,
+            rawNode(
+                MExpression::Sum, MExpression(MTerm(MNumber(1), MVariableEntry('x', 1))), MExpression(b)));
+    };
+    const int rows[][4] = {{8, -4, -4, 7}, {-9, 4, -9, -3}, {2, 6, -6, 4}, {1, 2, -1, 5}, {-1, -7, 1, 3},
+        {1, 1, 1, 2}, {6, 3, 3, -2}, {5, 2, -3, 2}, {4, 3, 2, -3}, {3, 1, -3, 4}, {7, -9, 7, 9},
+        {-2, 5, -6, -5}, {-4, 5, 2, -5}, {2, 1, -1, -1}, {3, -4, -3, -6}, {1, 8, -1, -6}, {-3, 3, 3, -3},
+        {2, 1, 2, -1}, {1, 1, -4, 2}, {2, -2, 1, 1},
+        // a e = -c b: the tops' middle terms cancel alone, or with the bottoms' where b = -e.
+        {3, 3, 4, -4}, {2, 2, -5, 5}, {6, 3, 8, -4}, {-3, 3, -4, -4}, {1, 1, 1, -1}};
+    for (const auto& [a, b, c, e] : rows) {
+        const std::string what
+            = std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(e);
+        const MExpression letterTop(MTerm(MNumber(a), MVariableEntry('x', 1)));
+        for (const MExpression& first : {over(MExpression(a), b), over(letterTop, b)}) {
+            MExpression derivative = rawNode(MExpression::Sum, first, over(MExpression(c), e));
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(derivative + MExpression(MTerm('y', 1)), what + " plus y"));
+        }
+    }
+}
+
+// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), is put over
+// the square multiplied out at once: signs, a leading coefficient, the number first, and the near
+// misses the rules take another way (a top equal to the bottom, tops whose derivatives add to 0, a
+// bottom without its number) give the rules' trees.
+TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem)
+{
+    const auto linear = [](int p, int q) {
+        const MExpression letter(MTerm(MNumber(p), MVariableEntry('x', 1)));
+        return q == 0 ? letter : rawNode(MExpression::Sum, letter, MExpression(q));
+    };
+    const int rows[][4] = {{1, -1, 8, 4}, {1, -9, -7, -2}, {1, 8, 8, 7}, {1, 2, 5, 3}, {2, 1, 3, 4},
+        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}, {1, 4, 3, -4},
+        // Tops whose derivatives cancel over the one square: 0.
+        {1, 9, 4, -5}, {2, 9, 4, -1}, {1, -3, -1, 2}, {-1, 4, -2, -2}};
+    for (const auto& [p, q, b, c] : rows) {
+        // The two quotient rule tops over (x + b)^2: p b - q and -c.
+        if (b != 0 && p * b - q - c == 0) {
+            MExpression derivative
+                = rawNode(MExpression::Sum, rawNode(MExpression::Quotient, linear(p, q), linear(1, b)),
+                    rawNode(MExpression::Quotient, MExpression(c), linear(1, b)));
+            ASSERT_TRUE(derivative.differentiate('x', 0));
+            MExpression probe(derivative);
+            EXPECT_TRUE(expandDerivativeOfLinearFractions(probe, nullptr));
+            EXPECT_TRUE(probe.equalsInteger(0));
+        }
+        const std::string what
+            = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
+        const MExpression first = rawNode(MExpression::Quotient, linear(p, q), linear(1, b));
+        const MExpression number = rawNode(MExpression::Quotient, MExpression(q), linear(1, b));
+        const MExpression second = rawNode(MExpression::Quotient, MExpression(c), linear(1, b));
+        for (const MExpression& typed : {rawNode(MExpression::Sum, first, second),
+                 rawNode(MExpression::Sum, second, first), rawNode(MExpression::Sum, number, second)}) {
+            MExpression derivative(typed);
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(derivative + MExpression(MTerm('y', 1)), what + " plus y"));
+        }
+    }
+}
+
 // a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
 // numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
 // and a third term give the rules' trees.
