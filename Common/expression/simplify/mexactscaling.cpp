@@ -1396,7 +1396,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 
 namespace {
 
-// squareOfRootPair once the power is read: base is its child or a value outside it.
+// The square of a sqrt(p) + b sqrt(q) once the power is read: base is its child or a value outside it.
 bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 {
     if (base.kind() != MExpression::Sum || base.childCount() != 2
@@ -1442,21 +1442,9 @@ bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 
 } // namespace
 
-bool squareOfRootPair(MExpression& power, MTransformOptions* options)
-{
-    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
-        return false;
-    return squareOfRootPairOf(power, *power.child(0));
-}
-
 namespace {
 
-// The squares of the kept values as squareOfExactRoot and squareOfRootPair leave them, the illegal
+// The squares of the kept values as squareOfExactRoot and squareOfRootPairOf leave them, the illegal
 // node where neither squares one; each made once, from a value that never changes.
 std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
 

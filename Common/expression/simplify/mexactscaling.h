@@ -53,8 +53,10 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
 
 // f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
-// with n = 2 and a value that squareOfExactRoot or squareOfRootPair squares, power becomes what they
-// leave, read from where the value is kept; with n = 2 and another value, what the power's rules
+// with n = 2 and a value that squareOfExactRoot squares, or a sqrt(p) + b sqrt(q) (whole a, b and
+// distinct whole p and q), power becomes what squareOfExactRoot leaves, or a^2 p + b^2 q + 2 a b s
+// sqrt(r) with s^2 r = p q and r free of squares as the rules multiply it out, read from where the
+// value is kept; with n = 2 and another value, what the power's rules
 // left of that square under the same options, once kept.  Otherwise false, with the children
 // simplified as the power rules would, and ruledSlot the slot whose square the caller keeps with
 // keepRuledSquare once its rules are done (-1 for none).
@@ -62,11 +64,6 @@ bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruled
 // Keeps power, the square of slot's value as the power's rules leave it under options, unless a
 // square is kept for that slot and kind of options already, the budget is spent or power is illegal.
 void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options);
-
-// The square of a sqrt(p) + b sqrt(q), whole a, b and distinct whole p and q, the children
-// simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
-// the rules multiply it out.  False, power untouched, for anything else.
-bool squareOfRootPair(MExpression& power, MTransformOptions* options);
 
 // c f g ... + N / d: a whole number c (or none) times simplified trigonometric nodes, beside one
 // exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes

@@ -2091,7 +2091,7 @@ void MExpression::simplifyPower(MTransformOptions* options)
         ruledSlot >= 0 && options ? std::optional<MTransformOptions>(*options) : std::nullopt};
     if (!simplifyChildrenA(options))
         return;
-    if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))
+    if (squareOfExactRoot(*this, options))
         return;
     mergeNestedPowers(options);
     if (m_kind != Power)
