@@ -1355,8 +1355,8 @@ bool holdsNoSquareRoot(const MExpression& sum)
 
 namespace {
 
-// squareOfExactRoot once the power is read: base is its child, or a value outside it whose radicand
-// is then copied.
+// The square of the square root of a positive constant sum, or of -1 times one, once the power is
+// read: base is its child, or a value outside it whose radicand is then copied.
 bool squareOfExactRootOf(MExpression& power, const MExpression& base)
 {
     RootTerm t;
@@ -1379,20 +1379,6 @@ bool squareOfExactRootOf(MExpression& power, const MExpression& base)
 }
 
 } // namespace
-
-bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
-{
-    // The base's kind before the exponent's number and the look: a root, or a number times one.
-    const int base = power.childCount() == 2 ? power.child(0)->kind() : MExpression::Illegal;
-    if (base != MExpression::Root && base != MExpression::Product)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
-        return false;
-    return squareOfExactRootOf(power, *power.child(0));
-}
 
 namespace {
 
@@ -1444,7 +1430,7 @@ bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 
 namespace {
 
-// The squares of the kept values as squareOfExactRoot and squareOfRootPairOf leave them, the illegal
+// The squares of the kept values as squareOfExactRootOf and squareOfRootPairOf leave them, the illegal
 // node where neither squares one; each made once, from a value that never changes.
 std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
 

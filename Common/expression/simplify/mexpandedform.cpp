@@ -2091,8 +2091,6 @@ void MExpression::simplifyPower(MTransformOptions* options)
         ruledSlot >= 0 && options ? std::optional<MTransformOptions>(*options) : std::nullopt};
     if (!simplifyChildrenA(options))
         return;
-    if (squareOfExactRoot(*this, options))
-        return;
     mergeNestedPowers(options);
     if (m_kind != Power)
         return;
