@@ -1134,58 +1134,6 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
 
 namespace {
 
-// Fewest steps the sum's scans and the quotient rules took on two terms over one root of c x.
-constexpr long kRootsOverLetterSteps = 100;
-
-} // namespace
-
-namespace {
-
-// p1 root(c x) / (q1 x) + p2 root(c x) / (q2 x) over the bottom 2, reduced; q stays 1 or 2.
-void putRootsOverLetter(MExpression& sum, const int (&p)[2], const int (&q)[2], int c, char letter)
-{
-    const int top = p[0] * (2 / q[0]) + p[1] * (2 / q[1]);
-    MWorkBudget::spend(kRootsOverLetterSteps);
-    if (top == 0) {
-        sum.makeTermLeaf(MTerm(0));
-        return;
-    }
-    const int common = std::gcd(std::abs(top), 2);
-    MExpression result = rootOverLetter(top / common, 2 / common, c, letter);
-    sum.takeOver(result);
-}
-
-} // namespace
-
-bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
-        || sum.normalFormState() != MExpression::NormalRaw)
-        return false;
-    // Two products, as every chain is, before the options are compared.
-    for (int i = 0; i < 2; ++i)
-        if (sum.child(i)->kind() != MExpression::Product || sum.child(i)->childCount() != 2)
-            return false;
-    if (!plainOptions(options) || !defaultLook(sum))
-        return false;
-    int p[2], q[2], c[2];
-    char x[2];
-    for (int i = 0; i < 2; ++i) {
-        SquareRootChain chain;
-        if (readSquareRootChain(*sum.child(i), options, chain) != ChainShape::Chain
-            || !letterChainParts(chain, p[i], q[i], c[i], x[i]))
-            return false;
-    }
-    if (c[0] != c[1] || x[0] != x[1])
-        return false;
-    // Each chain as expandSquareRootChain leaves it, then the two over one root.
-    MWorkBudget::spend(2 * kSquareRootChainSteps);
-    putRootsOverLetter(sum, p, q, c[0], x[0]);
-    return true;
-}
-
-namespace {
-
 // Largest size of a coefficient the root sum takes: sums and products of two stay far inside the
 // range the like-term merge takes.
 constexpr int kRootSumRange = 1 << 20;

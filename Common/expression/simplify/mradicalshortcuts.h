@@ -63,11 +63,6 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
 // searches.  False, sum untouched, for anything else.
 bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 
-// The raw derivative of a root(c x) + b root(c x) as typed, two chain rule products k (1/2)
-// (a x)^(-1/2) a over one radicand: sum becomes what expanding each and adding the two quotients
-// over one root leave, without the two quotients.  False, sum untouched, for anything else.
-bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options);
-
 // A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
 // square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
 // terms over one root leave, node for node and step for step, without them: 0, one term or the sum

@@ -1812,7 +1812,7 @@ TEST(ExpansionShortcuts, DerivativesOfRootsOfLetterSquaresAsTheRulesExpandThem)
 }
 
 // The derivative of a number times the square root of a x or a x + b is put in expanded form with
-// the number in the quotient, and two such terms over one root are added at once: numbers that
+// the number in the quotient, and two such terms over one root give the rules' trees: numbers that
 // cancel the 2 of the chain rule or not, of either sign, 1 and -1, past the range; radicands with a
 // square in them or none, a x + b in either order; sums that come to 0, to a unit, over other roots
 // or other letters, and a third term.
@@ -1834,10 +1834,6 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
     const int numbers[] = {3, -3, 2, -2, 1, -1, 6, -9, 32768, 32769};
     const int radicands[][2] = {{1, 0}, {2, 0}, {4, 0}, {12, 0}, {-3, 0}, {2, 1}, {3, -6}, {4, 8}, {-1, -5}};
     const MExpression y(MTerm('y', 1));
-    // The sums of two like roots of a letter multiple go at once (root(4x) is like root(x); y and the
-    // other letter differentiate to nothing), up to the root binomials' range of numbers; the rest go
-    // to the rules.
-    int atOnce = 0;
     for (const auto& [a, b] : radicands) {
         for (char letter : {'x', 'Q'}) {
             const MExpression r = root(a, b, letter);
@@ -1857,18 +1853,11 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
                         const std::string how
                             = what + " and " + std::to_string(other) + ", form " + std::to_string(form);
                         ASSERT_TRUE(sameAsTheRules(derivative, how));
-                        const bool like
-                            = b == 0 && (form == 1 || form == 2 || form == 4 || (form == 3 && a == 4));
-                        MExpression probe(derivative);
-                        const bool taken = expandDerivativeOfLikeSquareRoots(probe, nullptr);
-                        EXPECT_EQ(taken, like && std::abs(k) <= 32768) << how;
-                        atOnce += taken;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(atOnce, 1000);
 }
 
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
