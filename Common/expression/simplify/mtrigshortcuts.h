@@ -39,8 +39,3 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options);
 // terms and d share are cancelled, as the factored form of N and the quotient rules leave it,
 // without the factoring search.  False, quotient untouched and no steps spent, otherwise.
 bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options);
-
-// A sum of two terms n f(a) or f(a) as typed, one function at one angle whose value the table has kept, the
-// numbers adding up to 0: the sum is 0 before any value is built, where the rules end.  False, sum
-// untouched, otherwise.
-bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options);

@@ -3064,7 +3064,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const double angles[] = {15, 22.5, 30, 45, 60, 90, 112.5, 180, 270, 337.5, 17};
     const int pairs[][2] = {{3, -3}, {-2, 2}, {1, -1}, {2, 3}, {-1, 2}, {1, 1}, {4, -6}, {-3, -1}, {2, -1}};
-    int merged = 0;
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
         for (const double angle : angles) {
             // The table's value is built and kept the first time, which spends steps only once.
@@ -3074,8 +3073,8 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
                 const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
                     + ": " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
                 const MExpression two = sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle)});
-                MExpression probe(two);
-                merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                // What either way builds and keeps on the way spends steps only the first time.
+                MExpression(two).transform(MTransformOp::ExpandedForm);
                 ASSERT_TRUE(sameAsTheRules(two, what));
                 ASSERT_TRUE(sameAsTheRules(
                     sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle), scaled(-1, kind, angle)}),
@@ -3083,7 +3082,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
             }
         }
     }
-    EXPECT_GT(merged, 120);
     const int cosK = MExpression::Cos;
     const MExpression x = typedLeaf(MTerm('x', 1));
     MExpression ownLook = scaled(-3, cosK, 112.5);
@@ -3092,30 +3090,25 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     {
         const char* what;
         MExpression tree;
-        bool merges;
     } rows[] = {
-        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)}), true},
+        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)})},
         {"2 cos 112.5 - 3 cos 112.5 + cos 112.5",
-            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)}), false},
-        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)}), false},
-        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)}), false},
-        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)}), false},
-        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)}), false},
-        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x}), false},
+            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)})},
+        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)})},
+        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)})},
+        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)})},
+        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)})},
+        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x})},
         {"3 cos 30 x - 3 cos 30 x",
             sum({typedNode(MExpression::Product, {n(3), at(cosK, 30), x}),
-                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})}),
-            false},
+                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})})},
         {"the angle simplified",
             sum({scaled(3, cosK, 112.5),
-                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})}),
-            false},
-        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook}), false},
-        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)}), false},
+                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})})},
+        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook})},
+        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)})},
     };
     for (const Row& row : rows) {
-        MExpression probe(row.tree);
-        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameTreeAsTheRules(row.tree, MTransformOp::ExpandedForm, row.what));
     }
 }
@@ -3145,7 +3138,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
     const double angles[] = {-150, 15, 22.5, 30, 45, 60, 67.5, 112.5, 135, 210, 300, 405};
     const int firsts[] = {1, -1, 2, -3, 4, 6, -8, 12};
     const int seconds[] = {1, -2, 3, -4, 5, 9, -6};
-    int merged = 0;
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
         for (const double angle : angles) {
             if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
@@ -3158,8 +3150,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
                         + std::to_string(angle) + ": " + std::to_string(p) + ", " + std::to_string(q);
                     const MExpression two = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
                     warm(two);
-                    MExpression probe(two);
-                    merged += mergeLikeFunctionsAtAngle(probe, nullptr);
                     ASSERT_TRUE(sameAsTheRules(two, what));
                     ASSERT_TRUE(
                         sameTreeAsTheRules(typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
@@ -3168,39 +3158,33 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
             }
         }
     }
-    EXPECT_GT(merged, 300);
     const int cosK = MExpression::Cos, sinK = MExpression::Sin, secK = MExpression::Sec;
     const struct Row
     {
         const char* what;
         MExpression tree;
-        bool merges;
     } rows[] = {
-        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)}), true},
-        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)}), true},
-        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)}),
-            true},
-        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), true},
-        {"cos 22.5 + cos 22.5, no typed product to scale", sum({at(cosK, 22.5), at(cosK, 22.5)}), false},
-        {"sin 30 + 3 sin 30, to a whole number", sum({at(sinK, 30), scaled(3, sinK, 30)}), true},
-        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)}), false},
-        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)}), false},
-        {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)}), true},
-        {"-1 sec 157.5 + 2 sec 157.5", sum({scaled(-1, secK, 157.5), scaled(2, secK, 157.5)}), true},
+        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)})},
+        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)})},
+        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)})},
+        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)})},
+        {"cos 22.5 + cos 22.5, no typed product to scale", sum({at(cosK, 22.5), at(cosK, 22.5)})},
+        {"sin 30 + 3 sin 30, to a whole number", sum({at(sinK, 30), scaled(3, sinK, 30)})},
+        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)})},
+        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)})},
+        {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)})},
+        {"-1 sec 157.5 + 2 sec 157.5", sum({scaled(-1, secK, 157.5), scaled(2, secK, 157.5)})},
         {"6 sec 22.5 - 2 sec 22.5, the gcd's number multiplied",
-            sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)}), true},
+            sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)})},
         {"-2 csc 22.5 - 2 csc 22.5, the term its own gcd",
-            sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)}), true},
+            sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)})},
         {"tan 22.5 + 2 tan 22.5, a square radicand without a shared number",
-            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)}), true},
-        {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)}),
-            false},
-        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)}), false},
+            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)})},
+        {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)})},
+        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)})},
     };
     for (const Row& row : rows) {
         warm(row.tree);
-        MExpression probe(row.tree);
-        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
 }
@@ -3225,7 +3209,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
     const double angles[]
         = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, -22.5, -112.5, 382.5, -427.5};
     const int numbers[] = {-12, -7, -4, -2, -1, 1, 2, 3, 6, 10, 12};
-    int merged = 0;
     for (const int kind : {int(MExpression::Tan), int(MExpression::Cot)}) {
         for (const double angle : angles) {
             for (const int p : numbers) {
@@ -3241,8 +3224,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
                         const MExpression two = typedNode(
                             MExpression::Sum, {scaled(p, bare, kind, angle), scaled(q, bare, kind, angle)});
                         warm(two);
-                        MExpression probe(two);
-                        merged += mergeLikeFunctionsAtAngle(probe, nullptr);
                         ASSERT_TRUE(sameAsTheRules(two, what));
                         ASSERT_TRUE(sameTreeAsTheRules(
                             typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
@@ -3252,8 +3233,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
             }
         }
     }
-    // Every pair but those whose product term is a bare 1 on both sides is merged at once.
-    EXPECT_GT(merged, 2500);
 }
 
 // The square of a table value beside a whole number either way round is built at once, as the sum
