@@ -1791,8 +1791,9 @@ bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
     return true;
 }
 
-// scaleNumberQuotient once its product is read: n times quotient (which may live outside product),
-// times the letter if there is one.
+// n times quotient, a / d in lowest terms with whole a other than 0 and d above 1 (which may live
+// outside product), times the letter if there is one: product becomes the quotient n a / d in
+// lowest terms, or the whole number it is, as the quotient rules leave it.
 bool scaleNumberQuotientBy(
     MExpression& product, int n, const MExpression* letter, const MExpression& quotient)
 {
@@ -1832,14 +1833,4 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
         return false;
     int n = 0;
     return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
-}
-
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
-{
-    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
-    const MExpression* letter = nullptr;
-    if (!numberTimesQuotient(product, options, letter))
-        return false;
-    int n = 0;
-    return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
 }

@@ -13,9 +13,9 @@ class MTransformOptions;
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
-// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient, scaleExactSum or
-// scaleNumberQuotient scales, a whole number, or a root of a constant, bare or times a whole
-// number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
+// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient or scaleExactSum scales,
+// a quotient a / d of whole numbers in lowest terms, a whole number, or a root of a constant, bare
+// or times a whole number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
 // The leaves are simplified and product becomes what the rules leave, the value's pieces copied
 // from where it is kept.  Otherwise false, with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
@@ -75,8 +75,3 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 // R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
 // untouched, for anything else.
 bool scaleExactSum(MExpression& product, MTransformOptions* options);
-
-// n a / d, whole numbers with n and a other than 0, d above 1 and a / d in lowest terms, the children
-// simplified: product becomes the quotient n a / d in lowest terms, or the whole number it is, as
-// the quotient rules leave it.  False, product untouched, for anything else.
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);
