@@ -1766,7 +1766,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 
 namespace {
 
-// scaleExactSum once its product is read: n times sum, which may live outside product.
+// n (w + c R), whole n other than 0 and 1, w other than 0 and c, R a root of a constant, the sum
+// simplified and maybe outside product: product becomes n w + n c R, as the rules distribute it.
 bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
 {
     if (n == 0 || n == 1 || sum.kind() != MExpression::Sum || sum.normalFormState() != MExpression::NormalA
@@ -1822,15 +1823,3 @@ bool scaleNumberQuotientBy(
 }
 
 } // namespace
-
-bool scaleExactSum(MExpression& product, MTransformOptions* options)
-{
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
-        return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
-        || (options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
-        || !plainLook(product))
-        return false;
-    int n = 0;
-    return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
-}

@@ -13,11 +13,12 @@ class MTransformOptions;
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
-// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient or scaleExactSum scales,
-// a quotient a / d of whole numbers in lowest terms, a whole number, or a root of a constant, bare
-// or times a whole number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
-// The leaves are simplified and product becomes what the rules leave, the value's pieces copied
-// from where it is kept.  Otherwise false, with the children simplified as the product rules would.
+// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient scales, a sum w + c R
+// (whole w and c other than 0, R a root of a constant), a quotient a / d of whole numbers in lowest
+// terms, a whole number, or a root of a constant, bare or times a whole number, beside a whole n other than 0
+// (and other than 1 where the numbers multiply to 1). The leaves are simplified and product becomes what the
+// rules leave, the value's pieces copied from where it is kept.  Otherwise false, with the children
+// simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x as typed, three leaves and a circular function, with no letter in the angle:
@@ -70,8 +71,3 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
 // number with c d: sum becomes (c d f g ... + L) / d, as the rules put them over one bottom.  False,
 // sum untouched, otherwise.
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options);
-
-// n (w + c R), the children simplified: whole numbers n other than 0 and 1, w other than 0 and c, and
-// R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
-// untouched, for anything else.
-bool scaleExactSum(MExpression& product, MTransformOptions* options);

@@ -1368,11 +1368,10 @@ const MShortcut kTypedProductShortcuts[] = {
     {"scaleTableValue", scaleTableValue, 0, 0},
 };
 
-// The fast paths of a product of simplified factors, none of them 0, in the order they are tried:
-// a whole number times an exact value over a whole number, then times an exact sum.
+// The fast paths of a product of simplified factors, none of them 0: a whole number times an exact
+// value over a whole number.
 const MShortcut kFinishedProductShortcuts[] = {
     {"scaleExactQuotient", scaleExactQuotient, 0, 0},
-    {"scaleExactSum", scaleExactSum, 0, 0},
 };
 
 // The fast paths of a quotient as typed, in the order they are tried.  The first three take
