@@ -178,7 +178,7 @@ struct QuotientScaling
     int bottom = 1;
 };
 
-// The checks of scaleExactQuotient on the quotient alone.
+// The checks of the scaling of n N / d on the quotient alone.
 bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
 {
     int d = 0;
@@ -203,7 +203,7 @@ bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
     return true;
 }
 
-// The rest of the checks of scaleExactQuotient, on the simplified n and letter and the read top.
+// The rest of the checks of that scaling, on the simplified n and letter and the read top.
 bool readQuotientScaling(int n, const MExpression* letter, const QuotientTop& top, QuotientScaling& out)
 {
     const std::vector<RootTerm>& terms = top.terms;
@@ -285,41 +285,6 @@ template <typename Take> void buildQuotientScaling(MExpression& product, const Q
 }
 
 } // namespace
-
-namespace {
-
-// A number times a quotient, with a plain letter after it or not, outside any level budget and
-// with room to nest: the opening both quotient scalings share.  The shape comes before the look and
-// the numbers, as most products hold no quotient there.
-bool numberTimesQuotient(
-    const MExpression& product, const MTransformOptions* options, const MExpression*& letter)
-{
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
-    letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    return product.kind() == MExpression::Product && (product.childCount() == 2 || letter)
-        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
-        && plainLook(product);
-}
-
-} // namespace
-
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
-{
-    const MExpression* letter = nullptr;
-    if (!numberTimesQuotient(product, options, letter))
-        return false;
-    int n = 0;
-    QuotientTop top;
-    QuotientScaling s;
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || !readQuotientTop(*product.child(1), top)
-        || !readQuotientScaling(n, letter, top, s))
-        return false;
-    buildQuotientScaling(product, s, movedOut);
-    return true;
-}
 
 namespace {
 

@@ -6,19 +6,14 @@
 
 class MTransformOptions;
 
-// n times N / d, the children simplified: n a whole number other than 0, d a whole number above 1
-// and N one term or a sum of terms, each a root of a constant or a whole number times one.  product
-// becomes n N / d with the whole numbers that n N and d share cancelled, each term scaled in place,
-// with the nodes' states the quotient rules leave.  False, product untouched, for anything else.
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
-
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
-// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient scales, a sum w + c R
-// (whole w and c other than 0, R a root of a constant), a quotient a / d of whole numbers in lowest
-// terms, a whole number, or a root of a constant, bare or times a whole number, beside a whole n other than 0
-// (and other than 1 where the numbers multiply to 1). The leaves are simplified and product becomes what the
-// rules leave, the value's pieces copied from where it is kept.  Otherwise false, with the children
-// simplified as the product rules would.
+// angle a is kept (keptExactTrigValue) and is N / d (d a whole number above 1 and N one term or a
+// sum of terms, each a root of a constant or a whole number times one), a sum w + c R (whole w and
+// c other than 0, R a root of a constant), a quotient a / d of whole numbers in lowest terms, a
+// whole number, or a root of a constant, bare or times a whole number, beside a whole n other than
+// 0 (and other than 1 where the numbers multiply to 1).  The leaves are simplified and product
+// becomes what the rules leave, the value's pieces copied from where it is kept.  Otherwise false,
+// with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x as typed, three leaves and a circular function, with no letter in the angle:

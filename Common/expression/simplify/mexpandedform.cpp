@@ -1368,12 +1368,6 @@ const MShortcut kTypedProductShortcuts[] = {
     {"scaleTableValue", scaleTableValue, 0, 0},
 };
 
-// The fast paths of a product of simplified factors, none of them 0: a whole number times an exact
-// value over a whole number.
-const MShortcut kFinishedProductShortcuts[] = {
-    {"scaleExactQuotient", scaleExactQuotient, 0, 0},
-};
-
 // The fast paths of a quotient as typed, in the order they are tried.  The first three take
 // monomials over monomials, numbers times inverse powers and numbers over square roots; the next
 // two stand for the factoring rules; the last takes trigonometric sums over a whole number.
@@ -1732,8 +1726,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
 {
     if (m_kind != Product)
         return;
-    const bool fast = shortcutsMayRun(options);
-    if (fast && firstShortcut(kTypedProductShortcuts, *this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kTypedProductShortcuts, *this, options))
         return;
     if (!simplifyChildrenA(options))
         return;
@@ -1748,8 +1741,6 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (fast && firstShortcut(kFinishedProductShortcuts, *this, options))
-        return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
