@@ -1340,8 +1340,7 @@ const MShortcut kTypedSumShortcuts[] = {
         kLinearGcdSteps},
 };
 
-// The fast paths of a sum whose terms are simplified, in the order they are tried, after the
-// unlike values read before its terms were (finishUnlikeRootValues).
+// The fast paths of a sum whose terms are simplified, in the order they are tried.
 const MShortcut kFinishedSumShortcuts[] = {
     // Trigonometric nodes of a letter beside one term no rule merges with them.
     {"finishTrigTermBesideValue", finishTrigTermBesideValue, 0, 0},
@@ -1391,8 +1390,6 @@ void MExpression::simplifySum(MTransformOptions* options)
     const bool fast = shortcutsMayRun(options);
     if (fast && firstShortcut(kTypedSumShortcuts, *this, options))
         return;
-    const UnlikeValueShape unlikeValues
-        = fast ? unlikeValuesAtHalfTableAngle(*this, options) : NotUnlikeValues;
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1406,9 +1403,7 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (fast
-        && ((unlikeValues != NotUnlikeValues && finishUnlikeRootValues(*this, unlikeValues))
-            || firstShortcut(kFinishedSumShortcuts, *this, options)))
+    if (fast && firstShortcut(kFinishedSumShortcuts, *this, options))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();

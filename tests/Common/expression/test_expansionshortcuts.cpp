@@ -4108,14 +4108,10 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
     }
 }
 
-// Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
-// terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
-// their scans, a sine or cosine over 2 beside the other, a tangent, a cotangent or a secant or
-// cosecant is put over 2 as the quotient rules put them (beside 4 - 2 sqrt(2), whose numbers share
-// 2, with the numbers those rules leave raw); at the 15-degree family, two sums of unlike terms
-// are flattened.  Every pair of functions
-// at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
-// orders; the shape is told from the typed tree alone.
+// Two different functions at one odd multiple of 22.5 degrees or of the 15-degree family, each
+// times a number, give the rules' trees, most in fewer steps: every pair of functions at every such
+// angle of a turn and beyond it, numbers that keep a bottom or cancel it, both orders, and sums of
+// like functions, two angles, a third term or a letter beside them.
 TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
 {
     const auto at
@@ -4152,29 +4148,20 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
             }
         }
     };
-    int told = 0, sineAndCosine = 0, quicker = 0;
+    int quicker = 0;
     eachPair(angles, numbers, [&](const MExpression& tree, const std::string& what) {
-        const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
-        told += shape != NotUnlikeValues;
-        sineAndCosine += shape == SineBesideCosineRoots;
         RulesComparison seen;
         ASSERT_TRUE(sameAsTheRules(tree, what, &seen));
         quicker += seen.directSteps < seen.ruledSteps;
     });
-    EXPECT_EQ(told, 10 * 30 * 64);
-    EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
     EXPECT_GT(quicker, 10000);
     // At the 15-degree family two sums of two terms are flattened where no two terms are alike (a
     // tangent or cotangent beside a secant or cosecant, or a sine or cosine times 4 or 8), and the
     // like ones are merged by the rules.
     const int fifteens[] = {-15, 15, 75, 105, 165, 195, 255, 285, 345, 375};
     const int fifteenNumbers[] = {-4, -1, 2, 3, 8};
-    int fifteenTold = 0;
-    eachPair(fifteens, fifteenNumbers, [&](const MExpression& tree, const std::string& what) {
-        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == UnlikeFifteenDegreeSums;
-        ASSERT_TRUE(sameAsTheRules(tree, what));
-    });
-    EXPECT_EQ(fifteenTold, 10 * 30 * 25);
+    eachPair(fifteens, fifteenNumbers,
+        [&](const MExpression& tree, const std::string& what) { ASSERT_TRUE(sameAsTheRules(tree, what)); });
     const int sinK = MExpression::Sin, tanK = MExpression::Tan;
     const struct Row
     {
@@ -4192,13 +4179,8 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         MTransformOptions warm;
         warm.budget = 1000000;
         MExpression(row.tree).transform(MTransformOp::ExpandedForm, &warm);
-        EXPECT_EQ(unlikeValuesAtHalfTableAngle(row.tree, nullptr), NotUnlikeValues) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
-    MTransformOptions levels;
-    levels.budget = 1000000;
-    EXPECT_EQ(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels),
-        NotUnlikeValues);
 }
 
 // Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
