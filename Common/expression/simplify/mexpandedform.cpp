@@ -1322,8 +1322,6 @@ const MShortcut kTypedSumShortcuts[] = {
     {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
     // sqrt(c x^2) beside a whole number or a whole multiple of a letter.
     {"addLeafToLetterSquareRoot", addLeafToLetterSquareRoot, 0, 0},
-    // A whole number beside the square of a table value at 45 or an odd multiple of 22.5 degrees.
-    {"addWholeToSquaredTableValue", addWholeToSquaredTableValue, 0, 0},
     // Two typed table values whose roots add up.
     {"addTypedTableValues", addTypedTableValues, 0, 0},
     // Whole-number terms in one letter and bracketed sums of them.

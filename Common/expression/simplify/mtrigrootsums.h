@@ -6,15 +6,6 @@
 class MExpression;
 class MTransformOptions;
 
-// f(a)^2 + n as typed, either way round, n a whole number other than 0: for sin and cos at a whole
-// number of degrees that is a multiple of 15 but of neither 30 nor 45, sum becomes
-// ((2 + 4n) +- sqrt(3)) / 4; for any function whose value at a is kept, a being a multiple of 30 or
-// 45 degrees or an odd multiple of 22.5, sum becomes the rational number, ((2 + 4n) +- sqrt(2)) / 4
-// or (3 + n) +- 2 sqrt(2) and (4 + n) +- 2 sqrt(2) that the square and n add up to; every node as
-// the rules leave it.  False, sum untouched, for any other tree, look or angle unit, an undefined
-// value, or under a level budget.
-bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options);
-
 // n sin(a) + m cos(a) or n cos(a) + m sin(a) as typed, at one whole angle whose kept values are
 // (sqrt(6) +- sqrt(2)) / 4 up to sign, n and m whole numbers other than 0: where both roots stay and
 // the sum keeps a bottom, sum becomes (A sqrt(6) + B sqrt(2)) / d in lowest terms, the roots in the
