@@ -1208,9 +1208,9 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
             break;
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
-        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
-            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options)
-            && !multiplyTrigFactorsAtOnce(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
+        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
+            && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsAtOnce(*this, options)
+            && !multiplyTrigFactorsByDegree(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

@@ -816,22 +816,6 @@ bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
     return e.term().isNormalized();
 }
 
-// A leaf c x, c whole and free of squares, x a plain letter, that the rules enter once on the way or
-// not at all when it is already simplified (counted in settled), as enteredWholeLeaf reads numbers.
-bool enteredLetterLeaf(const MExpression& e, int& settled)
-{
-    int c = 0, square = 1, rest = 1;
-    if (!letterMultipleLeaf(e, c) || std::abs(c) > kRootBinomialRange)
-        return false;
-    splitSquare(std::abs(c), square, rest);
-    if (square != 1)
-        return false;
-    if (e.normalFormState() == MExpression::NormalRaw)
-        return true;
-    ++settled;
-    return e.term().isNormalized();
-}
-
 // The raw square root of a whole number n >= 2, its index simplified as a new leaf is.
 bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
 {
@@ -984,82 +968,6 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
         return false;
     product.makeTermLeaf(MTerm(a));
     MWorkBudget::spend(kWholeRootProductSteps + first + second);
-    return true;
-}
-
-bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options)
-{
-    int k = 0, m = 0, settled = 0, index = 0;
-    if (!rawPair(product, MExpression::Product) || product.child(0)->kind() != MExpression::TermLeaf
-        || product.child(1)->kind() != MExpression::Root || !plainOptions(options)
-        || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
-        return false;
-    const MExpression& typed = *product.child(1);
-    if (typed.kind() != MExpression::Root || typed.childCount() != 2
-        || typed.normalFormState() != MExpression::NormalRaw || !defaultLook(typed))
-        return false;
-    const MExpression& i = *typed.child(0);
-    const bool leafEntered = settled == 0;
-    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized())
-        return false;
-    int a = 1, b = 1;
-    if (enteredLetterLeaf(*typed.child(1), settled)) {
-        // c x with c free of squares stays under the root, as a whole number free of them does.
-        b = 2;
-    } else if (enteredWholeLeaf(*typed.child(1), m, settled) && m >= 2) {
-        splitSquare(m, a, b);
-    } else {
-        return false;
-    }
-    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
-    if (b == 1)
-        return false;
-    // The leaf and the root entered, and the root rules' one step, or two where a comes out.
-    const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
-    if (a == 1 && k == 1) {
-        // The unit factor goes and the root that stays is the product, simplified.
-        MExpression* root = product.takeChild(1);
-        MExpression& radicand = *root->child(1);
-        if (!radicand.term().isNormalized())
-            radicand.termRef().normalize(MTransformOp::ShortestForm);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root->setNormalFormState(MExpression::NormalA);
-        product.takeOver(*root);
-        delete root;
-        MWorkBudget::spend(steps);
-        return true;
-    }
-    // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
-    // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
-    MExpression& leaf = *product.child(0);
-    MExpression& root = *product.child(1);
-    MExpression& radicand = *root.child(1);
-    if (!leaf.term().isNormalized())
-        leaf.termRef().normalize(MTransformOp::ShortestForm);
-    if (a == 1) {
-        leaf.setNormalFormState(MExpression::NormalA);
-        if (!radicand.term().isNormalized())
-            radicand.termRef().normalize(MTransformOp::ShortestForm);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root.setNormalFormState(MExpression::NormalA);
-    } else {
-        // a multiplied in as the product of the two terms would, without the term of a.
-        MTerm& t = leaf.termRef();
-        if (t.coefficientRef().isInteger(1)) {
-            t.coefficientMutable() = MNumber(a);
-            t.invalidateLayout();
-        } else {
-            t.coefficientMutable() *= MNumber(a);
-            t.markRaw();
-            t.normalize();
-        }
-        leaf.markRaw();
-        radicand.termRef() = MTerm(b);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root.markRaw();
-    }
-    MWorkBudget::spend(steps);
     return true;
 }
 

@@ -52,12 +52,6 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
 
-// k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
-// factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
-// the product rules leave them, with their steps; k of 1 before a root that stays leaves the root
-// alone, simplified.  False, product untouched, otherwise.
-bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);
-
 // A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
 // sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
 // searches.  False, sum untouched, for anything else.

@@ -1894,9 +1894,9 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem
     }
 }
 
-// The three product shortcuts of square roots refuse most products from the kinds of their two
+// The two product shortcuts of square roots refuse most products from the kinds of their two
 // factors before they read a leaf or compare options: each shape below is taken by the one shortcut
-// named, near misses by none, and each taken shape gives the rules' tree.
+// named, near misses by none, and each shape gives the rules' tree.
 TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShapes)
 {
     const auto leaf = [](int n) {
@@ -1911,19 +1911,19 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
     const auto plus
         = [&](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Sum, a, b); };
     const MExpression x(MTerm('x', 1));
-    enum Taker { None, Binomials, ToWhole, NumberByRoot };
+    enum Taker { None, Binomials, ToWhole };
     struct Row
     {
         MExpression product;
         Taker taker;
     };
     const Row rows[] = {
-        {times(leaf(2), root(2, 8)), NumberByRoot},
-        {times(leaf(-3), root(2, 6)), NumberByRoot},
+        {times(leaf(2), root(2, 8)), None},
+        {times(leaf(-3), root(2, 6)), None},
         {times(root(2, 2), root(2, 8)), ToWhole},
         {times(plus(leaf(2), root(2, 3)), plus(leaf(5), times(leaf(-1), root(2, 3)))), Binomials},
-        {times(leaf(1), root(2, 3)), NumberByRoot},
-        {times(leaf(1), root(2, 8)), NumberByRoot},
+        {times(leaf(1), root(2, 3)), None},
+        {times(leaf(1), root(2, 8)), None},
         {times(leaf(1), root(2, 9)), None},
         {times(root(2, 8), leaf(2)), None},
         {times(leaf(2), root(3, 8)), None},
@@ -1936,10 +1936,9 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
     for (size_t k = 0; k < std::size(rows); ++k) {
         const std::string what = "row " + std::to_string(k);
         ASSERT_TRUE(sameAsTheRules(rows[k].product, what));
-        MExpression a(rows[k].product), b(rows[k].product), c(rows[k].product);
+        MExpression a(rows[k].product), b(rows[k].product);
         EXPECT_EQ(multiplyRootBinomials(a, nullptr), rows[k].taker == Binomials) << what;
         EXPECT_EQ(multiplySquareRootsToWhole(b, nullptr), rows[k].taker == ToWhole) << what;
-        EXPECT_EQ(multiplyNumberBySquareRoot(c, nullptr), rows[k].taker == NumberByRoot) << what;
     }
 }
 
