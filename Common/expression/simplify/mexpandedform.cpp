@@ -1122,62 +1122,6 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
     return true;
 }
 
-// A normalised leaf of a whole number, real, without letters.
-bool wholeConstantLeaf(const MExpression& e)
-{
-    int n = 0;
-    return normalizedWholeNumber(e, n);
-}
-
-// A number beside a simplified sum of a number and one term holding a root, as a kept square plus
-// a number leaves them: the inner sum's terms join the outer one and the two numbers add in the
-// first of them, as the flattening and the like-term scan do, with the steps of both scans and of
-// the pair merge between them, which find nothing more.  False, sum untouched, for anything else.
-bool addNumberToNumberAndRoot(MExpression& sum, const MTransformOptions* options)
-{
-    if (sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Sum ? 0 : 1;
-    MExpression& inner = *sum.child(at);
-    MExpression& outerNumber = *sum.child(1 - at);
-    if (inner.kind() != MExpression::Sum || inner.childCount() != 2 || !wholeConstantLeaf(outerNumber))
-        return false;
-    const int leafAt = inner.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
-    MExpression& innerNumber = *inner.child(leafAt);
-    const MExpression& other = *inner.child(1 - leafAt);
-    // A matrix or vector takes the sum's own steps; a term without a root no pair merge.
-    if (!wholeConstantLeaf(innerNumber) || other.kind() == MExpression::TermLeaf
-        || other.kind() == MExpression::Matrix || other.kind() == MExpression::Vector2D
-        || other.kind() == MExpression::Vector3D || !holdsNonAlgebraic(other))
-        return false;
-    // The number first in the flattened terms takes the other.
-    MExpression& taker = at == 0 ? innerNumber : outerNumber;
-    const MExpression& taken = at == 0 ? outerNumber : innerNumber;
-    MTerm added = taker.term();
-    if (!added.isLikeTerm(taken.term()) || !addLikeTerm(added, taken.term()))
-        return false;
-    // Past the budget the first scan merges nothing; the tree is refused then anyway.
-    if (!MWorkBudget::spend(1)) {
-        sum.mergeNested();
-        MWorkBudget::spend(2);
-        return true;
-    }
-    MWorkBudget::spend(2);
-    taker.termRef() = std::move(added);
-    taker.markRaw();
-    MPointerArray<MExpression>& terms = sum.childArrayRef();
-    if (at == 0) {
-        // The inner sum's list becomes the outer one; the emptied inner node goes.
-        delete terms.replaceAt(1, nullptr);
-        terms = std::move(inner.childArrayRef());
-        delete &inner;
-    } else {
-        delete terms.replaceAt(1, inner.childArrayRef().replaceAt(1 - leafAt, nullptr));
-    }
-    sum.markRaw();
-    return true;
-}
-
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -1400,18 +1344,16 @@ void MExpression::simplifySum(MTransformOptions* options)
     }
     if (fast && firstShortcut(kFinishedSumShortcuts, *this, options))
         return;
-    if (!addNumberToNumberAndRoot(*this, options)) {
-        mergeNested();
-        const bool combined = combineLikeTerms();
-        if (combined || holdsNonAlgebraic(*this)) {
-            // Where nothing was combined, the test above found the sum's non-algebraic part.
-            const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
-                                         : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
-            secondLikeTermScan(*this, combined || merged);
-        } else {
-            // Nothing was combined and nothing changed since: the second scan would find nothing.
-            MWorkBudget::spend(likeTermScanSteps(*this));
-        }
+    mergeNested();
+    const bool combined = combineLikeTerms();
+    if (combined || holdsNonAlgebraic(*this)) {
+        // Where nothing was combined, the test above found the sum's non-algebraic part.
+        const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
+                                     : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
+        secondLikeTermScan(*this, combined || merged);
+    } else {
+        // Nothing was combined and nothing changed since: the second scan would find nothing.
+        MWorkBudget::spend(likeTermScanSteps(*this));
     }
     applyZeroRules();
     if (childCount() == 0) {
