@@ -1153,8 +1153,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
         else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
-            && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsAtOnce(*this, options)
-            && !multiplyTrigFactorsByDegree(*this, options))
+            && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

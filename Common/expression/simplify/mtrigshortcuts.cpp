@@ -532,20 +532,6 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
     return true;
 }
 
-bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
-{
-    // Below the product the rules enter the functions and their leaves.
-    if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !newNodeLook(e)
-        || e.normalFormState() != MExpression::NormalRaw)
-        return false;
-    TermShape shape;
-    if (!readTerm(e, shape) || shape.hasPower)
-        return false;
-    settleTerm(e);
-    return true;
-}
-
 namespace {
 
 constexpr int kMaxDegreeFactors = 2 * kMaxFactors;

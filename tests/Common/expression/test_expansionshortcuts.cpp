@@ -2935,8 +2935,6 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
     const MExpression beside[]
         = {typedLeaf(MTerm('x', 1)), typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))})};
     for (const Row& row : products) {
-        MExpression probe(row.tree);
-        EXPECT_EQ(multiplyTrigFactorsAtOnce(probe, nullptr), row.taken) << row.what;
         for (const MExpression& other : beside) {
             EXPECT_TRUE(sameAsTheRules(sum({row.tree, other}), std::string(row.what) + ", then another"));
             EXPECT_TRUE(sameAsTheRules(sum({other, row.tree}), std::string(row.what) + ", after another"));
