@@ -529,107 +529,105 @@ MExpression* scaledRootOf(MExpression& product, const MExpression& root, int k, 
     return p;
 }
 
-// The ways scaleTableValue takes for n f(a) without a letter, the value kept, that leave a node of
-// two children: the same trees made in the product's own nodes, its number leaf and function's
-// node reused, instead of new ones taken over through a scratch tree.  False, product untouched,
-// for the other ways.
-bool scaleTableValueWithoutLetter(
-    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+// n times a kept value N / d, read as reading holds it.
+bool scaleKeptQuotient(MExpression& product, int n, const KeptReading& reading)
 {
-    if (n == 0)
-        return false;
     QuotientScaling s;
-    if (reading.quotient) {
-        // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
-        // root as the value holds it.
-        if (reading.top.terms.size() == 1) {
-            const RootTerm& t = reading.top.terms[0];
-            const int d = reading.top.d;
-            if (t.coefficient * n == d) {
-                product.copyDetached(*t.root);
-                return true;
-            }
-            // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
-            // settled, as the quotient rules leave it.
-            if (t.coefficient * n == 1) {
-                MExpression* root = functionAsCopyOf(product, *t.root);
-                rebuildScaled(
-                    product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
-                return true;
-            }
+    // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
+    // root as the value holds it.
+    if (reading.top.terms.size() == 1) {
+        const RootTerm& t = reading.top.terms[0];
+        const int d = reading.top.d;
+        if (t.coefficient * n == d) {
+            product.copyDetached(*t.root);
+            return true;
         }
-        if (!readQuotientScaling(n, nullptr, reading.top, s))
+        // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
+        // settled, as the quotient rules leave it.
+        if (t.coefficient * n == 1) {
+            MExpression* root = functionAsCopyOf(product, *t.root);
+            rebuildScaled(product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
+            return true;
+        }
+    }
+    if (!readQuotientScaling(n, nullptr, reading.top, s))
+        return false;
+    const std::vector<RootTerm>& terms = *s.terms;
+    if (s.bottom == 1 && terms.size() != 2) {
+        if (terms.size() != 1)
             return false;
-        const std::vector<RootTerm>& terms = *s.terms;
-        if (s.bottom == 1 && terms.size() != 2) {
-            if (terms.size() != 1)
-                return false;
-            // readQuotientScaling leaves a lone root to the rules, so k is not 1.
-            const int k = terms[0].coefficient * n / s.g;
-            MExpression* root = functionAsCopyOf(product, *terms[0].root);
-            rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
-            return true;
-        }
-        if (terms.size() == 1) {
-            const int k = terms[0].coefficient * n / s.g;
-            MExpression* top = scaledRootOf(product, *terms[0].root, k, MExpression::NormalRaw);
-            rebuildScaled(
-                product, MExpression::Quotient, top, numberAs(product, s.bottom, MExpression::NormalRaw));
-            return true;
-        }
-        // The function's node becomes the first term's copy; the others are new.
-        bool functionUsed = false;
-        auto term = [&](const RootTerm& t) {
-            const int k = t.coefficient * n / s.g;
-            const MExpression& part = k == t.coefficient ? *t.term : *t.root;
-            MExpression* copy = functionUsed ? new MExpression(part) : functionAsCopyOf(product, part);
-            functionUsed = true;
-            return k == t.coefficient
-                ? copy
-                : scaledNode(copy, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-        };
-        if (s.bottom == 1) {
-            MExpression* first = term(terms[0]);
-            rebuildScaled(product, MExpression::Sum, first, term(terms[1]));
-            return true;
-        }
-        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
-        for (const RootTerm& t : terms)
-            sum->appendChild(term(t));
-        sum->setNormalFormState(MExpression::NormalA);
-        rebuildScaled(product, MExpression::Quotient, sum, numberAs(product, s.bottom, MExpression::NormalA));
+        // readQuotientScaling leaves a lone root to the rules, so k is not 1.
+        const int k = terms[0].coefficient * n / s.g;
+        MExpression* root = functionAsCopyOf(product, *terms[0].root);
+        rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
         return true;
     }
-    if (n != 1 && kept.kind() == MExpression::Sum && kept.normalFormState() == MExpression::NormalA
-        && kept.childCount() == 2) {
-        // scaleExactSumBy on a value outside the product.
-        const int at = kept.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
-        int w = 0;
-        RootTerm t;
-        if (!wholeLeaf(*kept.child(at), w) || w == 0 || !readRootTerm(*kept.child(1 - at), t))
-            return false;
-        MExpression* root = scaledRootOf(
-            product, *t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-        MExpression* whole = numberAs(product, n * w, MExpression::NormalA);
-        rebuildScaled(product, MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
+    if (terms.size() == 1) {
+        const int k = terms[0].coefficient * n / s.g;
+        MExpression* top = scaledRootOf(product, *terms[0].root, k, MExpression::NormalRaw);
+        rebuildScaled(
+            product, MExpression::Quotient, top, numberAs(product, s.bottom, MExpression::NormalRaw));
         return true;
     }
-    int a = 0, d = 0;
-    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
-        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
-        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1) {
-        // scaleNumberQuotientBy on a value outside the product.
-        const int k = n * a;
-        const int g = std::gcd(std::abs(k), d);
-        if (d == g) {
-            product.makeTermLeaf(MTerm(k / g));
-            product.setNormalFormState(MExpression::NormalA);
-            return true;
-        }
-        rebuildScaled(product, MExpression::Quotient, numberAs(product, k / g, MExpression::NormalRaw),
-            leafInState(d / g, MExpression::NormalRaw));
+    // The function's node becomes the first term's copy; the others are new.
+    bool functionUsed = false;
+    auto term = [&](const RootTerm& t) {
+        const int k = t.coefficient * n / s.g;
+        const MExpression& part = k == t.coefficient ? *t.term : *t.root;
+        MExpression* copy = functionUsed ? new MExpression(part) : functionAsCopyOf(product, part);
+        functionUsed = true;
+        return k == t.coefficient
+            ? copy
+            : scaledNode(copy, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    };
+    if (s.bottom == 1) {
+        MExpression* first = term(terms[0]);
+        rebuildScaled(product, MExpression::Sum, first, term(terms[1]));
         return true;
     }
+    auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+    for (const RootTerm& t : terms)
+        sum->appendChild(term(t));
+    sum->setNormalFormState(MExpression::NormalA);
+    rebuildScaled(product, MExpression::Quotient, sum, numberAs(product, s.bottom, MExpression::NormalA));
+    return true;
+}
+
+// n times a kept value w + c R, w a whole number and R a root of a constant, n other than 1.
+bool scaleKeptSum(MExpression& product, int n, const MExpression& kept)
+{
+    // scaleExactSumBy on a value outside the product.
+    const int at = kept.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+    int w = 0;
+    RootTerm t;
+    if (!wholeLeaf(*kept.child(at), w) || w == 0 || !readRootTerm(*kept.child(1 - at), t))
+        return false;
+    MExpression* root = scaledRootOf(
+        product, *t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    MExpression* whole = numberAs(product, n * w, MExpression::NormalA);
+    rebuildScaled(product, MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
+    return true;
+}
+
+// n times a kept quotient a / d of whole numbers in lowest terms.
+bool scaleKeptNumberQuotient(MExpression& product, int n, int a, int d)
+{
+    // scaleNumberQuotientBy on a value outside the product.
+    const int k = n * a;
+    const int g = std::gcd(std::abs(k), d);
+    if (d == g) {
+        product.makeTermLeaf(MTerm(k / g));
+        product.setNormalFormState(MExpression::NormalA);
+        return true;
+    }
+    rebuildScaled(product, MExpression::Quotient, numberAs(product, k / g, MExpression::NormalRaw),
+        leafInState(d / g, MExpression::NormalRaw));
+    return true;
+}
+
+// n times a kept root term, a bare root of a constant or a whole number.
+bool scaleKeptTerm(MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
     const RootTerm& t = reading.term;
     if (reading.rootTerm && !t.bare) {
@@ -655,6 +653,28 @@ bool scaleTableValueWithoutLetter(
         return true;
     }
     return false;
+}
+
+// The ways scaleTableValue takes for n f(a) without a letter, the value kept, that leave a node of
+// two children: the same trees made in the product's own nodes, its number leaf and function's
+// node reused, instead of new ones taken over through a scratch tree.  False, product untouched,
+// for the other ways.
+bool scaleTableValueWithoutLetter(
+    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
+    if (n == 0)
+        return false;
+    if (reading.quotient)
+        return scaleKeptQuotient(product, n, reading);
+    if (n != 1 && kept.kind() == MExpression::Sum && kept.normalFormState() == MExpression::NormalA
+        && kept.childCount() == 2)
+        return scaleKeptSum(product, n, kept);
+    int a = 0, d = 0;
+    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
+        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
+        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
+        return scaleKeptNumberQuotient(product, n, a, d);
+    return scaleKeptTerm(product, n, kept, reading);
 }
 
 } // namespace
