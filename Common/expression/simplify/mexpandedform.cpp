@@ -1278,10 +1278,8 @@ const MShortcut kTypedSumShortcuts[] = {
         kLinearGcdSteps},
 };
 
-// The fast paths of a sum whose terms are simplified, in the order they are tried.
+// The fast path of a sum whose terms are simplified.
 const MShortcut kFinishedSumShortcuts[] = {
-    // Trigonometric nodes of a letter beside one term no rule merges with them.
-    {"finishTrigTermBesideValue", finishTrigTermBesideValue, 0, 0},
     // k beside a x / |x|.
     {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
 };
