@@ -350,54 +350,11 @@ MExpression shapeOf(const MExpression& e)
     return copy;
 }
 
-// Work steps the gcd search takes on two binomials of the kind below.
+// Work steps the gcd search takes on two coprime binomials c x + k in one letter.
 constexpr long kLinearGcdSteps = 41;
 
-// c v + k in either order, c and k nonzero coprime integers and v a plain letter; false otherwise.
-bool primitiveLinearBinomial(const MExpression& e, char& letter, long long& c, long long& k)
-{
-    if (e.kind() != MExpression::Sum || e.childCount() != 2)
-        return false;
-    bool linear = false, constant = false;
-    for (int i = 0; i < 2; ++i) {
-        const MExpression* part = e.child(i);
-        if (!isLeaf(part))
-            return false;
-        const MNumber& n = part->term().coefficientRef();
-        if (n.kind() != MNumber::Integer || n.isImaginary() || n.integer() == 0)
-            return false;
-        const MVariableList& vars = part->term().variables();
-        if (vars.isEmpty() && !constant) {
-            constant = true;
-            k = n.integer();
-            continue;
-        }
-        if (vars.count() != 1 || linear)
-            return false;
-        const MVariableEntry& v = vars.entryAt(0);
-        if (v.exponent() != 1 || v.hasSubscript() || v.symbol() < 'a' || v.symbol() > 'z' || v.symbol() == 'e'
-            || v.symbol() == 'i')
-            return false;
-        linear = true;
-        letter = v.symbol();
-        c = n.integer();
-    }
-    return linear && constant && std::gcd(c, k) == 1;
-}
-
-// Two such binomials in one letter that are not equal up to sign share no factor but 1.
-bool coprimeLinearBinomials(const MExpression& a, const MExpression& b)
-{
-    char p = 0, q = 0;
-    long long c1 = 0, k1 = 0, c2 = 0, k2 = 0;
-    if (!primitiveLinearBinomial(a, p, c1, k1) || !primitiveLinearBinomial(b, q, c2, k2) || p != q)
-        return false;
-    return !(c1 == c2 && k1 == k2) && !(c1 == -c2 && k1 == -k2);
-}
-
-// a and b each become their cofactor of their greatest common divisor.  Where a level budget or the
-// nesting bound could not tell, two linear denominators without a common factor skip the search.
-void reduceByCommonFactor(MExpression& a, MExpression& b, MTransformOptions* options)
+// a and b each become their cofactor of their greatest common divisor.
+void reduceByCommonFactor(MExpression& a, MExpression& b)
 {
     a.markRaw();
     b.markRaw();
@@ -405,11 +362,6 @@ void reduceByCommonFactor(MExpression& a, MExpression& b, MTransformOptions* opt
     b.simplifyFactored(nullptr);
     if (!a.isValid() || !b.isValid())
         return;
-    if ((!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
-        && coprimeLinearBinomials(a, b)) {
-        MWorkBudget::spend(kLinearGcdSteps);
-        return;
-    }
     MExpression g;
     expressionGcd(g, a, b);
     if (!g.isValid() || g.equalsInteger(1) || g.equalsInteger(0))
@@ -1409,7 +1361,7 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             continue;
         }
         MExpression bc(*ab->child(1)), ec(*ce->child(1));
-        reduceByCommonFactor(bc, ec, options);
+        reduceByCommonFactor(bc, ec);
         MExpression top = *ab->child(0) * ec + *ce->child(0) * bc;
         ab->replaceChild(0, new MExpression(std::move(top)));
         if (!ec.equalsInteger(1)) {
