@@ -780,26 +780,6 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
-bool divideByTheLetter(MExpression& quotient, MTransformOptions* options)
-{
-    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
-        || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& top = *quotient.child(0);
-    if (top.kind() != MExpression::Sum || top.childCount() != 2)
-        return false;
-    char x = 0, y = 0, z = 0;
-    long long a = 0, one = 0;
-    if (!readSquare(*top.child(0), x) || !readTypedTerm(*top.child(1), 1, y, a)
-        || !readTypedTerm(*quotient.child(1), 1, z, one) || one != 1 || x != y || x != z)
-        return false;
-    // x^2 + a x = x (x + a): the x below cancels and x + a stays, as the rules leave it.
-    MExpression rest(MExpression::Sum, polynomialLeaf(1, x, 1), polynomialLeaf(a, x, 0));
-    rest.setNormalFormState(MExpression::NormalA);
-    quotient.takeOver(rest);
-    return true;
-}
-
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
 {
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2

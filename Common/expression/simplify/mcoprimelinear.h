@@ -55,10 +55,6 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
 // False, quotient untouched, for anything else.
 bool divideInversePower(MExpression& quotient, MTransformOptions* options);
 
-// (x^2 + a x) / x as typed, a whole and nonzero: quotient becomes the sum x + a, as the quotient
-// rules leave it.  False, quotient untouched, for anything else.
-bool divideByTheLetter(MExpression& quotient, MTransformOptions* options);
-
 // (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
 // quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
 // anything else.

@@ -1257,15 +1257,14 @@ const MShortcut kTypedProductShortcuts[] = {
 
 // The fast paths of a quotient as typed, in the order they are tried.  The first three take
 // monomials over monomials, numbers times inverse powers and numbers over square roots; the next
-// two stand for the factoring rules; the last takes trigonometric sums over a whole number.
+// stands for the factoring rules; the last takes trigonometric sums over a whole number.
 const MShortcut kQuotientShortcuts[] = {
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
     {"divideMonomials", divideMonomials, 0, 0},
     {"divideInversePower", divideInversePower, 0, 0},
     {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
-    // A difference of squares over a factor; x^2 + a x over x.
+    // A difference of squares over a factor.
     {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
-    {"divideByTheLetter", divideByTheLetter, nestingroom::kQuotientRules, 0},
     {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
 };
 
