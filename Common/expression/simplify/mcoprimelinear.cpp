@@ -761,25 +761,6 @@ void putNumberOverLetter(MExpression& sum, char x, long long a, long long b, lon
 
 } // namespace
 
-bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& first = *sum.child(0);
-    const MExpression& second = *sum.child(1);
-    if (first.kind() != MExpression::Quotient || first.childCount() != 2
-        || second.kind() != MExpression::Quotient || second.childCount() != 2)
-        return false;
-    char x = 0, none = 0;
-    long long a = 0, b = 0, c = 0, d = 0;
-    if (!readLinearTerm(*first.child(0), 0, none, a) || !readLinearTerm(*first.child(1), 1, x, b)
-        || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
-        || b < 0 || d < 2)
-        return false;
-    putNumberOverLetter(sum, x, a, b, c, d);
-    return true;
-}
-
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
 {
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2

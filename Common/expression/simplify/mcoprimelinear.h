@@ -44,11 +44,6 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
 // anything else and for other zeros.
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
 
-// a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
-// a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
-// False, sum untouched, for anything else.
-bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
-
 // k x^-n / b, the top a product of whole numbers and one power of a plain letter to a negative whole
 // exponent, as the power rule's derivative leaves it, over a whole b > 1: quotient becomes the
 // quotient of k and b x^n, their common whole number cancelled, as the quotient rules leave it.
@@ -68,8 +63,9 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 // into, with the nodes' states the quotient rules leave.  False, sum untouched, for anything else.
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
 
-// The sum addNumberOverLetter takes, read before its two quotients are simplified, b and d
-// positive: each quotient's common whole number is cancelled as its rules would, and the sum
-// becomes what addNumberOverLetter makes of them, or, where d divides c, the quotient of
-// (c / d) b x + a and b x that the quotient rules leave.  False, sum untouched, for anything else.
+// a / (b x) + c / d as typed, whole nonzero a and c, b and d positive, read before its two quotients
+// are simplified: each quotient's common whole number is cancelled as its rules would, and the sum
+// becomes the quotient of a d + c b x and b d x, their common whole number cancelled, or, where d
+// divides c, the quotient of (c / d) b x + a and b x, as the quotient rules leave it.  False, sum
+// untouched, for anything else.
 bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

@@ -1236,12 +1236,10 @@ const MShortcut kFinishedSumShortcuts[] = {
     {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
 };
 
-// The fast paths of a sum of simplified terms with a quotient among them, before its fractions are
-// added one pair at a time, in the order they are tried.  Each stands for the quotient rules, which
+// The fast path of a sum of simplified terms with a quotient among them, before its fractions are
+// added one pair at a time.  It stands for the quotient rules, which
 // call the factoring rules and each other.
 const MShortcut kFractionSumShortcuts[] = {
-    // A number over a letter beside a fraction.
-    {"addNumberOverLetter", addNumberOverLetter, nestingroom::kQuotientRules, 0},
     // Roots and whole numbers beside an exact value over a whole number.
     {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
 };
