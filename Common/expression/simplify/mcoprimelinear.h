@@ -18,11 +18,6 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
 
-// A quotient of two leaves or powers of a leaf whose expanded forms are whole-number monomials in
-// letters without subscripts, the one below dividing the one above: quotient becomes the leaf of
-// their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
-bool divideMonomials(MExpression& quotient, MTransformOptions* options);
-
 // (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
 // multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
 // whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
