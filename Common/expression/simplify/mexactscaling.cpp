@@ -1322,6 +1322,201 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
+// a + b sqrt(c), whole a, b and c, with a^2 - b^2 c not a square: the root of such a sum cannot
+// be written as a sum of simpler roots, which the rules try for minus that root squared.
+bool holdsNoSquareRoot(const MExpression& sum)
+{
+    int a = 0, c = 0, index = 0;
+    RootTerm t;
+    if (sum.childCount() != 2 || !wholeLeaf(*sum.child(0), a) || !readRootTerm(*sum.child(1), t)
+        || !wholeLeaf(*t.root->child(0), index) || index != 2 || !wholeLeaf(*t.root->child(1), c) || c < 2)
+        return false;
+    const long long d = (long long)a * a - (long long)t.coefficient * t.coefficient * c;
+    if (d < 0)
+        return true;
+    const long long r = (long long)std::llround(std::sqrt(double(d)));
+    return r * r != d && (r + 1) * (r + 1) != d && (r - 1) * (r - 1) != d;
+}
+
+namespace {
+
+// The square of the square root of a positive constant sum, or of -1 times one, once the power is
+// read: base is its child, or a value outside it whose radicand is then copied.
+bool squareOfExactRootOf(MExpression& power, const MExpression& base)
+{
+    RootTerm t;
+    if (!readRootTerm(base, t) || (t.coefficient != 1 && t.coefficient != -1))
+        return false;
+    int index = 0;
+    const MExpression& radicand = *t.root->child(1);
+    double value = 0.0;
+    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
+        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
+        || (!t.bare && !holdsNoSquareRoot(radicand)))
+        return false;
+    // The radicand moves up rather than being copied; the rest of the power goes with the old
+    // children.
+    if (&base == power.child(0))
+        power.takeOver(const_cast<MExpression&>(radicand));
+    else
+        power.copyDetached(radicand);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The square of a sqrt(p) + b sqrt(q) once the power is read: base is its child or a value outside it.
+bool squareOfRootPairOf(MExpression& power, const MExpression& base)
+{
+    if (base.kind() != MExpression::Sum || base.childCount() != 2
+        || base.normalFormState() != MExpression::NormalA)
+        return false;
+    RootTerm t[2];
+    int radicand[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        int index = 0;
+        if (!readRootTerm(*base.child(i), t[i]) || !wholeLeaf(*t[i].root->child(0), index) || index != 2
+            || !wholeLeaf(*t[i].root->child(1), radicand[i]) || radicand[i] < 2
+            || std::abs(t[i].coefficient) > 1000)
+            return false;
+    }
+    if (radicand[0] == radicand[1])
+        return false;
+    const long long a = t[0].coefficient, b = t[1].coefficient;
+    const long long p = radicand[0], q = radicand[1];
+    // p q = s^2 r with r free of squares.
+    long long r = p * q, s = 1;
+    for (long long f = 2; f * f <= r; ++f) {
+        while (r % (f * f) == 0) {
+            r /= f * f;
+            s *= f;
+        }
+    }
+    const long long whole = a * a * p + b * b * q, cross = 2 * a * b * s;
+    if (r == 1 || whole > kMaxWhole * kMaxWhole || std::abs(cross) > kMaxWhole * kMaxWhole)
+        return false;
+    // New numbers are raw; the bare 2 of sqrt(p) + sqrt(q), and a root with nothing taken out, are not.
+    const bool taken = s > 1;
+    auto* root = new MExpression(MExpression::Root, new MExpression(2), new MExpression(int(r)));
+    root->setNormalFormState(taken ? MExpression::NormalRaw : MExpression::NormalA);
+    auto* product = new MExpression(MExpression::Product,
+        leafInState(int(cross), a == 1 && b == 1 && !taken ? MExpression::NormalA : MExpression::NormalRaw),
+        root);
+    product->setNormalFormState(MExpression::NormalA);
+    MExpression sum(MExpression::Sum, leafInState(int(whole), MExpression::NormalRaw), product);
+    sum.setNormalFormState(MExpression::NormalA);
+    power.takeOverDetached(sum);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The squares of the kept values as squareOfExactRootOf and squareOfRootPairOf leave them, the illegal
+// node where neither squares one; each made once, from a value that never changes.
+std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
+
+const MExpression& keptSquare(int slot, const MExpression& kept)
+{
+    if (const MExpression* known = keptSquares[slot].load(std::memory_order_acquire))
+        return *known;
+    auto* square = new MExpression(MExpression::Power, new MExpression(kept), new MExpression(2));
+    if (!plainOptions(kept) || !plainLookBelow(kept)
+        || (!squareOfExactRootOf(*square, kept) && !squareOfRootPairOf(*square, kept)))
+        square->clear();
+    const MExpression* expected = nullptr;
+    if (keptSquares[slot].compare_exchange_strong(expected, square, std::memory_order_acq_rel))
+        return *square;
+    delete square;
+    return *expected;
+}
+
+// The squares the power's own rules made of the kept values that neither shortcut squares, each with
+// the options record it was made under (or none): made once, from a value that never changes.
+struct RuledSquare
+{
+    bool withOptions;
+    MTransformOptions options;
+    MExpression square;
+};
+std::atomic<const RuledSquare*> ruledSquares[kExactTrigSlots][2] {};
+
+// Far inside the nesting bound, where the rules' depth cannot tell two calls apart.
+bool roomForRuledSquare()
+{
+    return MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
+}
+
+const RuledSquare* ruledSquareFor(int slot, const MTransformOptions* options)
+{
+    const RuledSquare* kept = ruledSquares[slot][options ? 1 : 0].load(std::memory_order_acquire);
+    return kept && (!options || kept->options == *options) ? kept : nullptr;
+}
+
+} // namespace
+
+void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options)
+{
+    if (slot < 0 || slot >= kExactTrigSlots || !power.isLegal() || !MWorkBudget::spend(0)
+        || !roomForRuledSquare())
+        return;
+    auto* made = new RuledSquare {options != nullptr, options ? *options : MTransformOptions(), power};
+    const RuledSquare* expected = nullptr;
+    if (!ruledSquares[slot][options ? 1 : 0].compare_exchange_strong(
+            expected, made, std::memory_order_acq_rel))
+        delete made;
+}
+
+bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruledSlot)
+{
+    ruledSlot = -1;
+    if (power.childCount() != 2 || !power.child(0)->isTrigKind())
+        return false;
+    MExpression* trig = power.child(0);
+    MExpression* exponent = power.child(1);
+    if (power.kind() != MExpression::Power || exponent->kind() != MExpression::TermLeaf
+        || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
+        || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
+        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
+        return false;
+    if (!plainOptions(power) || power.angleUnit() != MExpression::Degrees || !plainLook(*exponent)
+        || trig->angleUnit() != MExpression::Degrees)
+        return false;
+    // The base first, as the rules simplify the children: its angle a level down, then its step.
+    int slot = 0;
+    const MExpression* kept = nullptr;
+    const TableStep step = takeTableStep(power, *trig, options, slot, kept);
+    if (step != TableStep::Kept)
+        return step == TableStep::Refused;
+    exponent->simplifyExpanded(options);
+    if (!exponent->isLegal()) {
+        power.clear();
+        return true;
+    }
+    int n = 0;
+    if (wholeLeaf(*exponent, n) && n == 2) {
+        const MExpression& square = keptSquare(slot, *kept);
+        if (square.kind() != MExpression::Illegal) {
+            power.copyDetached(square);
+            return true;
+        }
+        // Squared by the rules once, as they square it every time.
+        if (roomForRuledSquare()) {
+            if (const RuledSquare* ruled = ruledSquareFor(slot, options)) {
+                power.copyDetached(ruled->square);
+                return true;
+            }
+            ruledSlot = slot;
+        }
+    }
+    // The value as the function's rules leave it, for the power's other rules.
+    leaveKeptValue(*trig, *kept);
+    return false;
+}
+
 namespace {
 
 // c f g ... + N / d, read: sum becomes (c d f g ... + N) / d from its own nodes, each in the place

@@ -43,6 +43,20 @@ bool tableValueByLetterScales(int slot, int n);
 // False, sum untouched, for anything else (terms to merge, a top that shares a number with d).
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 
+// f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
+// with n = 2 and a value that is the square root of a positive constant sum, or -1 times one, power
+// becomes a copy of that sum, as the rules leave it once the bars of |sum| go; with n = 2 and a
+// value a sqrt(p) + b sqrt(q) (whole a, b and distinct whole p and q), power becomes a^2 p + b^2 q +
+// 2 a b s sqrt(r) with s^2 r = p q and r free of squares, as the rules multiply it out; each read
+// from where the value is kept.  With n = 2 and another value, what the power's rules left of that
+// square under the same options, once kept.  Otherwise false, with the children simplified as the
+// power rules would, and ruledSlot the slot whose square the caller keeps with keepRuledSquare once
+// its rules are done (-1 for none).
+bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruledSlot);
+// Keeps power, the square of slot's value as the power's rules leave it under options, unless a
+// square is kept for that slot and kind of options already, the budget is spent or power is illegal.
+void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options);
+
 // c f g ... + N / d: a whole number c (or none) times simplified trigonometric nodes, beside one
 // exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
 // (c d f g ... + N) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.

@@ -1932,6 +1932,23 @@ void MExpression::simplifyPower(MTransformOptions* options)
             clear();
         return;
     }
+    int ruledSlot = -1;
+    if (squareTableValue(*this, options, ruledSlot))
+        return;
+    // The square of a table value as the rules below leave it, kept on every way out of them with
+    // the options they started from.
+    struct KeepRuledSquare
+    {
+        const MExpression& power;
+        int slot;
+        std::optional<MTransformOptions> start;
+        ~KeepRuledSquare()
+        {
+            if (slot >= 0)
+                keepRuledSquare(slot, power, start ? &*start : nullptr);
+        }
+    } const keep {*this, ruledSlot,
+        ruledSlot >= 0 && options ? std::optional<MTransformOptions>(*options) : std::nullopt};
     if (!simplifyChildrenA(options))
         return;
     mergeNestedPowers(options);
