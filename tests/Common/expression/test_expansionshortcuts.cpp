@@ -37,6 +37,7 @@
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/mshortcuttable.h"
+#include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "passhelpers.h"
@@ -3228,6 +3229,293 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
                 }
             }
         }
+    }
+}
+
+// A sine and a cosine at one angle of the 15-degree family, each times a whole number, are added
+// in the field of sqrt(2), sqrt(3) and sqrt(6) at once, as the sum and quotient rules leave them:
+// every such angle of a turn and beyond it, both orders, numbers that cancel a root, the bottom or
+// a factor of it, and like functions alike; secants and other families are left to the rules.
+TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const int numbers[] = {-9, -8, -4, -3, -2, -1, 1, 2, 3, 4, 6, 7, 8, 9, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 735; angle += 15) {
+        // The value is kept the first time the rules build it.
+        MExpression(at(sinK, angle)).transform(MTransformOp::ExpandedForm);
+        MExpression(at(cosK, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int p : numbers) {
+            for (const int q : numbers) {
+                const std::string what = std::to_string(p) + " sin " + std::to_string(angle) + " and "
+                    + std::to_string(q) + " cos";
+                for (const MExpression& tree : {sum({scaled(p, sinK, angle), scaled(q, cosK, angle)}),
+                         sum({scaled(q, cosK, angle), scaled(p, sinK, angle)})}) {
+                    MExpression probe(tree);
+                    taken += addTableValuesOverFour(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(tree, what));
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 3000);
+    // Like functions at the family's angles of a turn and beyond it, their numbers taken both ways
+    // by the pairs below.
+    const int likeAngles[] = {-75, 15, 75, 105, 165, 195, 255, 285, 345, 735};
+    const int likeNumbers[] = {-9, -4, -3, -2, -1, 1, 2, 3, 4, 7};
+    int likeTaken = 0;
+    for (const int angle : likeAngles) {
+        for (const int kind : {sinK, cosK}) {
+            for (const int p : likeNumbers) {
+                for (const int q : likeNumbers) {
+                    const MExpression tree = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
+                    MExpression probe(tree);
+                    likeTaken += addTableValuesOverFour(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(tree,
+                        std::to_string(p) + " and " + std::to_string(q) + " times function "
+                            + std::to_string(kind) + " at " + std::to_string(angle)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(likeTaken, 1000);
+    const int secK = MExpression::Sec;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-1 cos 105 + 3 sin 105", sum({scaled(-1, cosK, 105), scaled(3, sinK, 105)}), true},
+        {"-3 sin 105 - 4 cos 105, the second over no bottom",
+            sum({scaled(-3, sinK, 105), scaled(-4, cosK, 105)}), true},
+        {"4 sin 15 + 4 cos 15, both over no bottom", sum({scaled(4, sinK, 15), scaled(4, cosK, 15)}), false},
+        {"3 sin 15 + 3 cos 15, one root", sum({scaled(3, sinK, 15), scaled(3, cosK, 15)}), false},
+        {"2 sin 15 + 3 sin 15", sum({scaled(2, sinK, 15), scaled(3, sinK, 15)}), true},
+        {"2 sin 15 + 2 sin 15, over no bottom", sum({scaled(2, sinK, 15), scaled(2, sinK, 15)}), false},
+        {"2 sin 15 + 3 sec 15", sum({scaled(2, sinK, 15), scaled(3, secK, 15)}), false},
+        {"2 sin 30 + 3 cos 30", sum({scaled(2, sinK, 30), scaled(3, cosK, 30)}), false},
+        {"2 sin 45 + 3 cos 45", sum({scaled(2, sinK, 45), scaled(3, cosK, 45)}), false},
+        {"2 sin 15 + 3 cos 75", sum({scaled(2, sinK, 15), scaled(3, cosK, 75)}), false},
+        {"three terms", sum({scaled(2, sinK, 15), scaled(3, cosK, 15), n(1)}), false},
+        {"-3 sin 15 + 6 cos 15, a bottom of 2 beside 4", sum({scaled(-3, sinK, 15), scaled(6, cosK, 15)}),
+            false},
+        {"7 sin 15 + 3 cos 15", sum({scaled(7, sinK, 15), scaled(3, cosK, 15)}), true},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(addTableValuesOverFour(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// A secant, cosecant, tangent or cotangent beside a sine or cosine at one angle of the 15-degree
+// family: every pair of those functions either way round at the family's angles over two turns,
+// numbers that leave the quarter value over 4, 2 or nothing, its top's numbers raw or not, that
+// share a number after the merge or not, and bare terms.
+TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, secK = MExpression::Sec,
+              cscK = MExpression::Csc;
+    const int numbers[] = {-8, -3, -2, -1, 1, 2, 3, 6, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 375; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int pairKind : {secK, cscK, int(MExpression::Tan), int(MExpression::Cot)}) {
+            for (const int quarterKind : {sinK, cosK}) {
+                MExpression(at(pairKind, angle)).transform(MTransformOp::ExpandedForm);
+                MExpression(at(quarterKind, angle)).transform(MTransformOp::ExpandedForm);
+                for (const int p : numbers) {
+                    for (const int q : numbers) {
+                        const std::string what = std::to_string(p) + " times function "
+                            + std::to_string(pairKind) + " and " + std::to_string(q) + " times "
+                            + std::to_string(quarterKind) + " at " + std::to_string(angle);
+                        for (const MExpression& tree :
+                            {sum({scaled(p, pairKind, angle), scaled(q, quarterKind, angle)}),
+                                sum({scaled(q, quarterKind, angle), scaled(p, pairKind, angle)})}) {
+                            MExpression probe(tree);
+                            taken += addRootPairToValueOverFour(probe, nullptr);
+                            ASSERT_TRUE(sameAsTheRules(tree, what));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 5000);
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-4 csc 285 + 2 cos 285", sum({scaled(-4, cscK, 285), scaled(2, cosK, 285)}), true},
+        {"-4 sec 15 + 4 cos 15, the quarter value over no bottom",
+            sum({scaled(-4, secK, 15), scaled(4, cosK, 15)}), false},
+        {"2 sec 15 + 3 cos 75, two angles", sum({scaled(2, secK, 15), scaled(3, cosK, 75)}), false},
+        {"2 sec 15 + 3 csc 15, both without a bottom", sum({scaled(2, secK, 15), scaled(3, cscK, 15)}),
+            false},
+        {"2 sec 30 + 3 cos 30", sum({scaled(2, secK, 30), scaled(3, cosK, 30)}), false},
+        {"2 tan 15 + 3 cos 15", sum({scaled(2, MExpression::Tan, 15), scaled(3, cosK, 15)}), false},
+        {"three terms", sum({scaled(2, secK, 15), scaled(3, cosK, 15), n(1)}), false},
+    };
+    for (const Row& row : rows) {
+        // Values at angles not met above are kept on the first expansion.
+        MExpression(row.tree).transform(MTransformOp::ExpandedForm);
+        MExpression probe(row.tree);
+        EXPECT_EQ(addRootPairToValueOverFour(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// Secants, cosecants and sines or cosines times multiples of 4 at one angle of the 15-degree family,
+// values of sqrt(6) and sqrt(2) without a bottom: every pair of those functions at the family's
+// angles of one turn, with numbers that share a factor, are -1 or 1 both, cancel one root or both.
+TEST(ExpansionShortcuts, RootPairsWithoutBottomsAsTheLikeTermMergeAddsThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sec, MExpression::Csc, MExpression::Sin, MExpression::Cos};
+    int taken = 0;
+    for (int angle = 15; angle < 360; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int f : kinds) {
+            for (const int g : kinds) {
+                const bool quarterF = f == MExpression::Sin || f == MExpression::Cos;
+                const bool quarterG = g == MExpression::Sin || g == MExpression::Cos;
+                for (const int p : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                        const int pf = quarterF ? 4 * p : p, qg = quarterG ? 4 * q : q;
+                        const MExpression tree = sum({scaled(pf, f, angle), scaled(qg, g, angle)});
+                        MExpression probe(tree);
+                        taken += addRootPairsWithoutBottoms(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(pf) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(qg) + " times " + std::to_string(g) + " at "
+                                + std::to_string(angle)));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 7000);
+    MExpression probe(sum({scaled(2, MExpression::Sec, 15), scaled(3, MExpression::Sec, 75)}));
+    EXPECT_FALSE(addRootPairsWithoutBottoms(probe, nullptr)) << "two angles";
+}
+
+// Two table values of the 30- and 45-degree families, roots of 3 or 2 or numbers: every pair of
+// functions at every angle of one turn with numbers that leave a bottom or cancel it, and at two
+// angles, past a turn and below 0 too; rational values at the quarter turns beside any of them.
+TEST(ExpansionShortcuts, RootMultiplesAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330, -30, 420, 45, 135, 225, 315, -45, 405};
+    for (const int angle : angles)
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    int taken = 0;
+    const auto check = [&](const MExpression& tree, const std::string& what) {
+        MExpression probe(tree);
+        taken += addRootMultiples(probe, nullptr);
+        return sameAsTheRules(tree, what);
+    };
+    for (const int f : kinds) {
+        for (const int g : kinds) {
+            for (const int a : angles) {
+                for (const int p : {-3, -2, -1, 1, 2, 6}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 6}) {
+                        if (a < 0 || a > 360)
+                            continue;
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, a)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(q) + " times " + std::to_string(g) + " at "
+                                + std::to_string(a)));
+                    }
+                }
+                for (const int b : angles)
+                    for (const auto& [p, q] : {std::pair {-1, 2}, std::pair {3, -4}})
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, b)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " at "
+                                + std::to_string(a) + " and " + std::to_string(q) + " times "
+                                + std::to_string(g) + " at " + std::to_string(b)));
+            }
+        }
+    }
+    EXPECT_GT(taken, 6000);
+    // Rational values at the quarter turns beside one another and beside the other families.
+    for (const int angle : {0, 90, 180, 270, -90, 450})
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    int rational = 0;
+    for (const int f : kinds)
+        for (const int g : kinds)
+            for (const int a : {0, 90, 180, 270, -90, 450})
+                for (const int b : {0, 90, 180, 270, 30, 45, 60})
+                    for (const auto& [p, q] : {std::pair {-1, 2}, std::pair {3, -4}, std::pair {1, 1},
+                             std::pair {2, -2}, std::pair {-3, -6}}) {
+                        const MExpression tree = sum({scaled(p, f, a), scaled(q, g, b)});
+                        MExpression probe(tree);
+                        rational += addRootMultiples(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(p) + " times function " + std::to_string(f) + " at "
+                                + std::to_string(a) + " and " + std::to_string(q) + " times "
+                                + std::to_string(g) + " at " + std::to_string(b)));
+                    }
+    EXPECT_GT(rational, 1500);
+    // A whole value beside a whole multiple of a root: both scaled as the products are, in either
+    // order; a typed 1, which the product rules take out, and a bare function are left to them.
+    const auto typedOne = [&](int kind, int angle) {
+        return typedNode(MExpression::Product, {n(1), at(kind, angle)});
+    };
+    const std::pair<MExpression, bool> wholeBesideRoot[] = {
+        {sum({scaled(4, MExpression::Sec, 120), scaled(4, MExpression::Tan, 120)}), true},
+        {sum({scaled(4, MExpression::Tan, 120), scaled(4, MExpression::Sec, 120)}), true},
+        {sum({scaled(-3, MExpression::Csc, 30), typedOne(MExpression::Cot, 30)}), false},
+        {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sec, 45)}), true},
+        {sum({scaled(-2, MExpression::Cot, 135), typedOne(MExpression::Csc, 135)}), false},
+        {sum({scaled(6, MExpression::Sin, 60), scaled(-2, MExpression::Sec, 300)}), true},
+        {sum({at(MExpression::Tan, 45), scaled(3, MExpression::Sec, 45)}), false},
+    };
+    for (size_t i = 0; i < std::size(wholeBesideRoot); ++i) {
+        const auto& [tree, whole] = wholeBesideRoot[i];
+        MExpression probe(tree);
+        const std::string what = "whole value beside a root multiple, row " + std::to_string(i);
+        EXPECT_EQ(addRootMultiples(probe, nullptr), whole) << what;
+        EXPECT_TRUE(sameAsTheRules(tree, what));
+    }
+    // Whole values at angles of other families stay with the rules.
+    for (const MExpression& tree : {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sin, 60)}),
+             sum({scaled(3, MExpression::Sec, 30), scaled(2, MExpression::Cos, 180)})}) {
+        MExpression probe(tree);
+        EXPECT_FALSE(addRootMultiples(probe, nullptr));
+        EXPECT_TRUE(sameAsTheRules(tree, "a whole value of another family"));
     }
 }
 
