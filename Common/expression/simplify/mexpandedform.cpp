@@ -1131,7 +1131,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifyRoot(options);
         break;
     case Log:
-        simplifyLog(options);
+        if (!evaluateWholeLogarithm(*this, options))
+            simplifyLog(options);
         break;
     case Sin:
     case Cos:

@@ -1,4 +1,4 @@
-// Shortcuts of the product, power and quotient rules for typed exercises on exponents.
+// Shortcuts of the product, power, quotient and logarithm rules for typed exercises on exponents.
 
 #include "expression/simplify/mmonomialshortcuts.h"
 
@@ -572,6 +572,24 @@ bool divideZeroAtOnce(MExpression& e, MTransformOptions* options)
     return true;
 }
 
+bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
+{
+    int base = 0, argument = 0;
+    if ((options && !options->isUnlimited()) || e.kind() != MExpression::Log || e.childCount() != 2
+        || !wholeLeaf(*e.child(0), base) || !wholeLeaf(*e.child(1), argument) || base < 2 || argument < 1)
+        return false;
+    int k = 0;
+    long long power = 1;
+    while (power < argument) {
+        power *= base;
+        ++k;
+    }
+    if (power != argument)
+        return false;
+    e.makeTermLeaf(MTerm(k));
+    return true;
+}
+
 bool expandAtOnce(MExpression& e, MTransformOptions* options)
 {
     // The step and the level the simplifier would take for e.
@@ -597,6 +615,8 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
             || expandTrigTermsAtOnce(e, options);
     case MExpression::Quotient:
         return divideZeroAtOnce(e, options) || multiplyOutMonomial(e, options);
+    case MExpression::Log:
+        return evaluateWholeLogarithm(e, options);
     case MExpression::Sum:
         // The trigonometric sums decline at their first term, the polynomial ones after a walk.
         return expandTrigTermsAtOnce(e, options) || addPolynomials(e, options, true);

@@ -1,7 +1,7 @@
 #pragma once
 // Shortcuts of the product, power and quotient rules for the trees of typed exercises on the laws of
-// exponents and logarithms: one whole-number monomial in at most one letter and powers of one letter
-// or e.
+// exponents and logarithms: one whole-number monomial in at most one letter, powers of one letter or
+// e, and whole logarithms of whole numbers.
 
 class MExpression;
 class MTransformOptions;
@@ -23,6 +23,10 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options);
 // logarithm of numbers): e becomes the leaf 0, as the rules leave it.  False, e untouched, otherwise
 // or under a level budget.
 bool divideZeroAtOnce(MExpression& e, MTransformOptions* options);
+
+// The logarithm of a whole number n to a whole base b of at least 2, n a whole power b^k: e becomes
+// the leaf k, as the rules leave it.  False, e untouched, otherwise or under a level budget.
+bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 
 // A sum of whole-number terms c x^k in one plain letter, of bracketed sums of such terms with
 // distinct powers and of such brackets times a whole number: e becomes the sum of leaves the expanded form's

@@ -2354,6 +2354,32 @@ TEST(ExpansionShortcuts, PowersOfOneBaseMergedAsTheProductRulesMergeThem)
     }
 }
 
+// A logarithm of a whole number that is a whole power of its whole base is that exponent at once;
+// the argument 1, a base of 1, 0 or below, a fraction, a power that is not whole and a log beside
+// other terms give the rules' trees.
+TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
+{
+    const auto log = [](const MExpression& base, const MExpression& argument) {
+        MExpression e(MExpression::Log, new MExpression(base), new MExpression(argument));
+        e.markRaw();
+        return e;
+    };
+    const struct
+    {
+        int base, argument;
+    } rows[]
+        = {{3, 81}, {5, 3125}, {10, 1000}, {2, 1 << 30}, {2, 2}, {7, 1}, {4, 2}, {8, 4}, {4, 8}, {10, 999},
+            {6, 7}, {3, 1162261467}, {1, 1}, {1, 5}, {0, 4}, {-2, 4}, {2, 0}, {2, -8}, {46340, 2147395600}};
+    for (const auto& r : rows) {
+        const MExpression l = log(MExpression(r.base), MExpression(r.argument));
+        const std::string what = "log " + std::to_string(r.base) + " of " + std::to_string(r.argument);
+        ASSERT_TRUE(sameAsTheRules(l, what));
+        ASSERT_TRUE(sameAsTheRules(MExpression(3) * l + MExpression(MTerm('x', 1)), what + " in a sum"));
+    }
+    ASSERT_TRUE(
+        sameAsTheRules(log(MExpression(2), MExpression(MTerm(MNumber(1, 8, false, false)))), "an eighth"));
+}
+
 // A power of e or of a letter to a sum of whole-number terms in one letter has its base and its sum
 // finished at once.  Sums whose terms merge, reach 0 or leave one term, two letters, fractions, e or
 // a negative power in the exponent, a numeric or scaled base and a look of their own take the rules'
