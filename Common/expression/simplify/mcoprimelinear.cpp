@@ -149,97 +149,7 @@ bool linearFactoredForm(const MExpression& e, MExpression& out)
 
 namespace {
 
-// The whole coefficient and the letters' exponents of a leaf, or of a leaf to a positive whole
-// power, read before either is simplified; false unless both stay small and plain.
-bool readMonomial(const MExpression& part, long long& coefficient, std::vector<std::pair<char, int>>& letters)
-{
-    int power = 1;
-    const MExpression* base = &part;
-    if (part.kind() == MExpression::Power) {
-        if (part.childCount() != 2 || !part.child(1)->toInteger(power) || power < 1 || power > 64)
-            return false;
-        base = part.child(0);
-    }
-    if (base->kind() != MExpression::TermLeaf)
-        return false;
-    MTerm term(base->term());
-    if (!term.isNormalized())
-        term.normalize();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary() || k.integer() == 0)
-        return false;
-    coefficient = 1;
-    for (int i = 0; i < power; ++i) {
-        coefficient *= k.integer();
-        if (std::llabs(coefficient) > (1 << 30))
-            return false;
-    }
-    letters.clear();
-    const MVariableList& v = term.variables();
-    for (int i = 0; i < v.count(); ++i) {
-        const MVariableEntry& entry = v.entryAt(i);
-        if (!isPlainLetter(entry) || entry.exponent() < 0 || entry.exponent() > 1000)
-            return false;
-        letters.emplace_back(entry.symbol(), entry.exponent() * power);
-    }
-    return true;
-}
-
-// top / bottom is a whole-number monomial.
-bool divides(long long bottom, const std::vector<std::pair<char, int>>& below, long long top,
-    const std::vector<std::pair<char, int>>& above)
-{
-    if (top % bottom != 0)
-        return false;
-    for (const auto& [letter, exponent] : below) {
-        int have = 0;
-        for (const auto& [l, e] : above)
-            if (l == letter)
-                have += e;
-        if (have < exponent)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-bool divideMonomials(MExpression& quotient, MTransformOptions* options)
-{
-    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2)
-        return false;
-    if (options && !options->isUnlimited())
-        return false;
-    const auto plainMonomial = [](const MExpression& e) {
-        const MTerm* whole = wholeTermOf(e);
-        if (!whole || whole->coefficientRef().integer() == 0)
-            return false;
-        const MVariableList& v = whole->variables();
-        for (int i = 0; i < v.count(); ++i)
-            if (!isPlainLetter(v.entryAt(i)) || v.entryAt(i).exponent() < 0)
-                return false;
-        return true;
-    };
-    // Told from the parts as typed, so that a quotient that does not divide costs no copies.
-    long long a = 0, b = 0;
-    std::vector<std::pair<char, int>> above, below;
-    if (!readMonomial(*quotient.child(0), a, above) || !readMonomial(*quotient.child(1), b, below)
-        || !divides(b, below, a, above))
-        return false;
-    MExpression top(*quotient.child(0)), bottom(*quotient.child(1));
-    top.simplifyExpanded(options);
-    bottom.simplifyExpanded(options);
-    if (!plainMonomial(top) || !plainMonomial(bottom))
-        return false;
-    MTerm n(top.term()), d(bottom.term());
-    cancelCommonFactors(n, d);
-    if (!d.equalsInteger(1))
-        return false;
-    if (!n.isNormalized())
-        n.normalize();
-    quotient.makeTermLeaf(std::move(n));
-    return true;
-}
 
 namespace {
 
@@ -303,36 +213,8 @@ bool readLinearTop(const MExpression& top, char& letter, long long& p, long long
 }
 
 namespace {
-bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
-    const long long a[2], const long long b[2]);
-} // namespace
 
-bool addLinearFractions(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    long long p[2], q[2], a[2], b[2];
-    char letters[2] = {0, 0}, tops[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const MExpression& f = *sum.child(i);
-        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
-            return false;
-        const MExpression& bottom = *f.child(1);
-        char none = 0;
-        if (!readLinearTop(*f.child(0), tops[i], p[i], q[i]) || bottom.kind() != MExpression::Sum
-            || bottom.childCount() != 2 || !readLinearTerm(*bottom.child(0), 1, letters[i], a[i])
-            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
-            || (tops[i] != 0 && tops[i] != letters[i]))
-            return false;
-    }
-    if (letters[0] != letters[1])
-        return false;
-    return putLinearFractions(sum, letters[0], p, q, a, b);
-}
-
-namespace {
-
-// The sum of the two quotients addLinearFractions read, p x + q over a x + b each, into sum; false,
+// The sum of the two quotients addTypedLinearFractions read, p x + q over a x + b each, into sum; false,
 // sum untouched, where the rules' own way is left to them.
 bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
     const long long a[2], const long long b[2])
@@ -753,48 +635,6 @@ bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool
 
 } // namespace
 
-bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options)
-{
-    if (options && !options->isUnlimited())
-        return false;
-    char x = 0;
-    long long r[5];
-    if (!readProductRuleSum(sum, x, r, true))
-        return false;
-    const long long p = r[0], c = r[2], d = r[3], e = r[4];
-    // f g = (d p / c) x, whose derivative is the number d p / c.
-    long long top = d * p, bottom = c;
-    const long long g = std::gcd(top, bottom) * (bottom < 0 ? -1 : 1);
-    top /= g;
-    bottom /= g;
-    SmallFraction value;
-    SmallPolynomial number = SmallPolynomial::constant(top), below = SmallPolynomial::constant(bottom);
-    if (e == 0 || !readFraction(sum, x, value) || !sameValue(value, number, below))
-        return false;
-    if (top > 0 || (top == -1 && bottom == 1)) {
-        if (bottom == 1) {
-            MExpression* leaf = polynomialLeaf(top, x, 0);
-            sum.takeOver(*leaf);
-            delete leaf;
-            return true;
-        }
-        MExpression* above = polynomialLeaf(top, x, 0);
-        MExpression* under = polynomialLeaf(bottom, x, 0);
-        above->setNormalFormState(MExpression::NormalRaw);
-        under->setNormalFormState(MExpression::NormalRaw);
-        MExpression quotient(MExpression::Quotient, above, under);
-        quotient.setNormalFormState(MExpression::NormalA);
-        sum.takeOver(quotient);
-        return true;
-    }
-    // Below 0 the rules leave the value times (x + e)^2 over (x + e)^2, both multiplied out, the
-    // top's middle term as merged.
-    long long k[6] = {top, 2 * top * e, top * e * e, bottom, 2 * bottom * e, bottom * e * e};
-    putQuotientOfPolynomials(sum, x, k, 3, 3);
-    sum.child(0)->child(1)->setNormalFormState(MExpression::NormalRaw);
-    return true;
-}
-
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
 {
     if (options && !options->isUnlimited())
@@ -841,45 +681,6 @@ void putNumberOverLetter(MExpression& sum, char x, long long a, long long b, lon
 }
 
 } // namespace
-
-bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& first = *sum.child(0);
-    const MExpression& second = *sum.child(1);
-    if (first.kind() != MExpression::Quotient || first.childCount() != 2
-        || second.kind() != MExpression::Quotient || second.childCount() != 2)
-        return false;
-    char x = 0, none = 0;
-    long long a = 0, b = 0, c = 0, d = 0;
-    if (!readLinearTerm(*first.child(0), 0, none, a) || !readLinearTerm(*first.child(1), 1, x, b)
-        || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
-        || b < 0 || d < 2)
-        return false;
-    putNumberOverLetter(sum, x, a, b, c, d);
-    return true;
-}
-
-bool divideByTheLetter(MExpression& quotient, MTransformOptions* options)
-{
-    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
-        || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& top = *quotient.child(0);
-    if (top.kind() != MExpression::Sum || top.childCount() != 2)
-        return false;
-    char x = 0, y = 0, z = 0;
-    long long a = 0, one = 0;
-    if (!readSquare(*top.child(0), x) || !readTypedTerm(*top.child(1), 1, y, a)
-        || !readTypedTerm(*quotient.child(1), 1, z, one) || one != 1 || x != y || x != z)
-        return false;
-    // x^2 + a x = x (x + a): the x below cancels and x + a stays, as the rules leave it.
-    MExpression rest(MExpression::Sum, polynomialLeaf(1, x, 1), polynomialLeaf(a, x, 0));
-    rest.setNormalFormState(MExpression::NormalA);
-    quotient.takeOver(rest);
-    return true;
-}
 
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
 {
@@ -1023,7 +824,8 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
         if (p[i] != 0 && q[i] != 0 && (p[i] == a[i] || p[i] == -a[i]) && q[i] * a[i] == p[i] * b[i]
             && (a[0] != a[1] || b[0] != b[1] || p[0] == 0))
             return false;
-    // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
+    // Only sums over one bottom or of two number tops: the quotients' own rules would run for the
+    // rest.
     if (a[0] == a[1] && b[0] == b[1]) {
         if (p[0] + p[1] == 0 && q[0] + q[1] == 0)
             return false;

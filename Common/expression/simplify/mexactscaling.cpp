@@ -178,7 +178,7 @@ struct QuotientScaling
     int bottom = 1;
 };
 
-// The checks of scaleExactQuotient on the quotient alone.
+// The checks of the scaling of n N / d on the quotient alone.
 bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
 {
     int d = 0;
@@ -203,7 +203,7 @@ bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
     return true;
 }
 
-// The rest of the checks of scaleExactQuotient, on the simplified n and letter and the read top.
+// The rest of the checks of that scaling, on the simplified n and letter and the read top.
 bool readQuotientScaling(int n, const MExpression* letter, const QuotientTop& top, QuotientScaling& out)
 {
     const std::vector<RootTerm>& terms = top.terms;
@@ -285,41 +285,6 @@ template <typename Take> void buildQuotientScaling(MExpression& product, const Q
 }
 
 } // namespace
-
-namespace {
-
-// A number times a quotient, with a plain letter after it or not, outside any level budget and
-// with room to nest: the opening both quotient scalings share.  The shape comes before the look and
-// the numbers, as most products hold no quotient there.
-bool numberTimesQuotient(
-    const MExpression& product, const MTransformOptions* options, const MExpression*& letter)
-{
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
-    letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    return product.kind() == MExpression::Product && (product.childCount() == 2 || letter)
-        && (!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
-        && plainLook(product);
-}
-
-} // namespace
-
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
-{
-    const MExpression* letter = nullptr;
-    if (!numberTimesQuotient(product, options, letter))
-        return false;
-    int n = 0;
-    QuotientTop top;
-    QuotientScaling s;
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || !readQuotientTop(*product.child(1), top)
-        || !readQuotientScaling(n, letter, top, s))
-        return false;
-    buildQuotientScaling(product, s, movedOut);
-    return true;
-}
 
 namespace {
 
@@ -564,107 +529,105 @@ MExpression* scaledRootOf(MExpression& product, const MExpression& root, int k, 
     return p;
 }
 
-// The ways scaleTableValue takes for n f(a) without a letter, the value kept, that leave a node of
-// two children: the same trees made in the product's own nodes, its number leaf and function's
-// node reused, instead of new ones taken over through a scratch tree.  False, product untouched,
-// for the other ways.
-bool scaleTableValueWithoutLetter(
-    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+// n times a kept value N / d, read as reading holds it.
+bool scaleKeptQuotient(MExpression& product, int n, const KeptReading& reading)
 {
-    if (n == 0)
-        return false;
     QuotientScaling s;
-    if (reading.quotient) {
-        // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
-        // root as the value holds it.
-        if (reading.top.terms.size() == 1) {
-            const RootTerm& t = reading.top.terms[0];
-            const int d = reading.top.d;
-            if (t.coefficient * n == d) {
-                product.copyDetached(*t.root);
-                return true;
-            }
-            // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
-            // settled, as the quotient rules leave it.
-            if (t.coefficient * n == 1) {
-                MExpression* root = functionAsCopyOf(product, *t.root);
-                rebuildScaled(
-                    product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
-                return true;
-            }
+    // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
+    // root as the value holds it.
+    if (reading.top.terms.size() == 1) {
+        const RootTerm& t = reading.top.terms[0];
+        const int d = reading.top.d;
+        if (t.coefficient * n == d) {
+            product.copyDetached(*t.root);
+            return true;
         }
-        if (!readQuotientScaling(n, nullptr, reading.top, s))
+        // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
+        // settled, as the quotient rules leave it.
+        if (t.coefficient * n == 1) {
+            MExpression* root = functionAsCopyOf(product, *t.root);
+            rebuildScaled(product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
+            return true;
+        }
+    }
+    if (!readQuotientScaling(n, nullptr, reading.top, s))
+        return false;
+    const std::vector<RootTerm>& terms = *s.terms;
+    if (s.bottom == 1 && terms.size() != 2) {
+        if (terms.size() != 1)
             return false;
-        const std::vector<RootTerm>& terms = *s.terms;
-        if (s.bottom == 1 && terms.size() != 2) {
-            if (terms.size() != 1)
-                return false;
-            // readQuotientScaling leaves a lone root to the rules, so k is not 1.
-            const int k = terms[0].coefficient * n / s.g;
-            MExpression* root = functionAsCopyOf(product, *terms[0].root);
-            rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
-            return true;
-        }
-        if (terms.size() == 1) {
-            const int k = terms[0].coefficient * n / s.g;
-            MExpression* top = scaledRootOf(product, *terms[0].root, k, MExpression::NormalRaw);
-            rebuildScaled(
-                product, MExpression::Quotient, top, numberAs(product, s.bottom, MExpression::NormalRaw));
-            return true;
-        }
-        // The function's node becomes the first term's copy; the others are new.
-        bool functionUsed = false;
-        auto term = [&](const RootTerm& t) {
-            const int k = t.coefficient * n / s.g;
-            const MExpression& part = k == t.coefficient ? *t.term : *t.root;
-            MExpression* copy = functionUsed ? new MExpression(part) : functionAsCopyOf(product, part);
-            functionUsed = true;
-            return k == t.coefficient
-                ? copy
-                : scaledNode(copy, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-        };
-        if (s.bottom == 1) {
-            MExpression* first = term(terms[0]);
-            rebuildScaled(product, MExpression::Sum, first, term(terms[1]));
-            return true;
-        }
-        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
-        for (const RootTerm& t : terms)
-            sum->appendChild(term(t));
-        sum->setNormalFormState(MExpression::NormalA);
-        rebuildScaled(product, MExpression::Quotient, sum, numberAs(product, s.bottom, MExpression::NormalA));
+        // readQuotientScaling leaves a lone root to the rules, so k is not 1.
+        const int k = terms[0].coefficient * n / s.g;
+        MExpression* root = functionAsCopyOf(product, *terms[0].root);
+        rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
         return true;
     }
-    if (n != 1 && kept.kind() == MExpression::Sum && kept.normalFormState() == MExpression::NormalA
-        && kept.childCount() == 2) {
-        // scaleExactSumBy on a value outside the product.
-        const int at = kept.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
-        int w = 0;
-        RootTerm t;
-        if (!wholeLeaf(*kept.child(at), w) || w == 0 || !readRootTerm(*kept.child(1 - at), t))
-            return false;
-        MExpression* root = scaledRootOf(
-            product, *t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-        MExpression* whole = numberAs(product, n * w, MExpression::NormalA);
-        rebuildScaled(product, MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
+    if (terms.size() == 1) {
+        const int k = terms[0].coefficient * n / s.g;
+        MExpression* top = scaledRootOf(product, *terms[0].root, k, MExpression::NormalRaw);
+        rebuildScaled(
+            product, MExpression::Quotient, top, numberAs(product, s.bottom, MExpression::NormalRaw));
         return true;
     }
-    int a = 0, d = 0;
-    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
-        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
-        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1) {
-        // scaleNumberQuotientBy on a value outside the product.
-        const int k = n * a;
-        const int g = std::gcd(std::abs(k), d);
-        if (d == g) {
-            product.makeTermLeaf(MTerm(k / g));
-            product.setNormalFormState(MExpression::NormalA);
-            return true;
-        }
-        rebuildScaled(product, MExpression::Quotient, numberAs(product, k / g, MExpression::NormalRaw),
-            leafInState(d / g, MExpression::NormalRaw));
+    // The function's node becomes the first term's copy; the others are new.
+    bool functionUsed = false;
+    auto term = [&](const RootTerm& t) {
+        const int k = t.coefficient * n / s.g;
+        const MExpression& part = k == t.coefficient ? *t.term : *t.root;
+        MExpression* copy = functionUsed ? new MExpression(part) : functionAsCopyOf(product, part);
+        functionUsed = true;
+        return k == t.coefficient
+            ? copy
+            : scaledNode(copy, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    };
+    if (s.bottom == 1) {
+        MExpression* first = term(terms[0]);
+        rebuildScaled(product, MExpression::Sum, first, term(terms[1]));
         return true;
     }
+    auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+    for (const RootTerm& t : terms)
+        sum->appendChild(term(t));
+    sum->setNormalFormState(MExpression::NormalA);
+    rebuildScaled(product, MExpression::Quotient, sum, numberAs(product, s.bottom, MExpression::NormalA));
+    return true;
+}
+
+// n times a kept value w + c R, w a whole number and R a root of a constant, n other than 1.
+bool scaleKeptSum(MExpression& product, int n, const MExpression& kept)
+{
+    // scaleExactSumBy on a value outside the product.
+    const int at = kept.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+    int w = 0;
+    RootTerm t;
+    if (!wholeLeaf(*kept.child(at), w) || w == 0 || !readRootTerm(*kept.child(1 - at), t))
+        return false;
+    MExpression* root = scaledRootOf(
+        product, *t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    MExpression* whole = numberAs(product, n * w, MExpression::NormalA);
+    rebuildScaled(product, MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
+    return true;
+}
+
+// n times a kept quotient a / d of whole numbers in lowest terms.
+bool scaleKeptNumberQuotient(MExpression& product, int n, int a, int d)
+{
+    // scaleNumberQuotientBy on a value outside the product.
+    const int k = n * a;
+    const int g = std::gcd(std::abs(k), d);
+    if (d == g) {
+        product.makeTermLeaf(MTerm(k / g));
+        product.setNormalFormState(MExpression::NormalA);
+        return true;
+    }
+    rebuildScaled(product, MExpression::Quotient, numberAs(product, k / g, MExpression::NormalRaw),
+        leafInState(d / g, MExpression::NormalRaw));
+    return true;
+}
+
+// n times a kept root term, a bare root of a constant or a whole number.
+bool scaleKeptTerm(MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
     const RootTerm& t = reading.term;
     if (reading.rootTerm && !t.bare) {
@@ -690,6 +653,28 @@ bool scaleTableValueWithoutLetter(
         return true;
     }
     return false;
+}
+
+// The ways scaleTableValue takes for n f(a) without a letter, the value kept, that leave a node of
+// two children: the same trees made in the product's own nodes, its number leaf and function's
+// node reused, instead of new ones taken over through a scratch tree.  False, product untouched,
+// for the other ways.
+bool scaleTableValueWithoutLetter(
+    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
+    if (n == 0)
+        return false;
+    if (reading.quotient)
+        return scaleKeptQuotient(product, n, reading);
+    if (n != 1 && kept.kind() == MExpression::Sum && kept.normalFormState() == MExpression::NormalA
+        && kept.childCount() == 2)
+        return scaleKeptSum(product, n, kept);
+    int a = 0, d = 0;
+    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
+        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
+        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
+        return scaleKeptNumberQuotient(product, n, a, d);
+    return scaleKeptTerm(product, n, kept, reading);
 }
 
 } // namespace
@@ -1355,8 +1340,8 @@ bool holdsNoSquareRoot(const MExpression& sum)
 
 namespace {
 
-// squareOfExactRoot once the power is read: base is its child, or a value outside it whose radicand
-// is then copied.
+// The square of the square root of a positive constant sum, or of -1 times one, once the power is
+// read: base is its child, or a value outside it whose radicand is then copied.
 bool squareOfExactRootOf(MExpression& power, const MExpression& base)
 {
     RootTerm t;
@@ -1380,79 +1365,9 @@ bool squareOfExactRootOf(MExpression& power, const MExpression& base)
 
 } // namespace
 
-bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
-{
-    // The base's kind before the exponent's number and the look: a root, or a number times one.
-    const int base = power.childCount() == 2 ? power.child(0)->kind() : MExpression::Illegal;
-    if (base != MExpression::Root && base != MExpression::Product)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
-        return false;
-    return squareOfExactRootOf(power, *power.child(0));
-}
-
-bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
-        return false;
-    RootTerm t[2];
-    int d = 0;
-    for (int i = 0; i < 2; ++i) {
-        const MExpression& q = *sum.child(i);
-        int bottom = 0;
-        if (q.kind() != MExpression::Quotient || q.childCount() != 2
-            || q.normalFormState() != MExpression::NormalA || !wholeLeaf(*q.child(1), bottom) || bottom < 2
-            || (i == 1 && bottom != d) || !readRootTerm(*q.child(0), t[i]))
-            return false;
-        d = bottom;
-    }
-    // The look of the whole tree last: most sums here are told apart by their shape.
-    if (!plainLook(sum))
-        return false;
-    // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
-    // new bottom, instead of new nodes taken over through a scratch tree.
-    const auto bottom = [&](int state) {
-        MExpression* leaf = takenOut(*sum.child(1), *sum.child(1)->child(1));
-        remakeLeaf(*leaf, d, state);
-        return leaf;
-    };
-    if (t[0].root->isIdenticalTo(*t[1].root)) {
-        const int k = t[0].coefficient + t[1].coefficient;
-        if (k == 0 || std::gcd(std::abs(k), d) != 1)
-            return false;
-        // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
-        MExpression* root = takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root);
-        if (k == 1) {
-            MExpression* below = bottom(MExpression::NormalA);
-            rebuildScaled(sum, MExpression::Quotient, root, below);
-        } else {
-            MExpression* top = scaledNode(root, k, MExpression::NormalRaw);
-            MExpression* below = bottom(MExpression::NormalRaw);
-            rebuildScaled(sum, MExpression::Quotient, top, below);
-        }
-        return true;
-    }
-    // Numbers the two tops share are taken out by the rules and multiplied back in.
-    if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
-        return false;
-    MExpression* first = scaledNode(
-        takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient, MExpression::NormalA);
-    MExpression* second = scaledNode(
-        takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient, MExpression::NormalA);
-    auto* top = new MExpression(MExpression::Sum, first, second);
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression* below = bottom(MExpression::NormalA);
-    rebuildScaled(sum, MExpression::Quotient, top, below);
-    return true;
-}
-
 namespace {
 
-// squareOfRootPair once the power is read: base is its child or a value outside it.
+// The square of a sqrt(p) + b sqrt(q) once the power is read: base is its child or a value outside it.
 bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 {
     if (base.kind() != MExpression::Sum || base.childCount() != 2
@@ -1498,21 +1413,9 @@ bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 
 } // namespace
 
-bool squareOfRootPair(MExpression& power, MTransformOptions* options)
-{
-    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainLook(power))
-        return false;
-    return squareOfRootPairOf(power, *power.child(0));
-}
-
 namespace {
 
-// The squares of the kept values as squareOfExactRoot and squareOfRootPair leave them, the illegal
+// The squares of the kept values as squareOfExactRootOf and squareOfRootPairOf leave them, the illegal
 // node where neither squares one; each made once, from a value that never changes.
 std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
 
@@ -1848,7 +1751,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 
 namespace {
 
-// scaleExactSum once its product is read: n times sum, which may live outside product.
+// n (w + c R), whole n other than 0 and 1, w other than 0 and c, R a root of a constant, the sum
+// simplified and maybe outside product: product becomes n w + n c R, as the rules distribute it.
 bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
 {
     if (n == 0 || n == 1 || sum.kind() != MExpression::Sum || sum.normalFormState() != MExpression::NormalA
@@ -1873,8 +1777,9 @@ bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
     return true;
 }
 
-// scaleNumberQuotient once its product is read: n times quotient (which may live outside product),
-// times the letter if there is one.
+// n times quotient, a / d in lowest terms with whole a other than 0 and d above 1 (which may live
+// outside product), times the letter if there is one: product becomes the quotient n a / d in
+// lowest terms, or the whole number it is, as the quotient rules leave it.
 bool scaleNumberQuotientBy(
     MExpression& product, int n, const MExpression* letter, const MExpression& quotient)
 {
@@ -1903,86 +1808,3 @@ bool scaleNumberQuotientBy(
 }
 
 } // namespace
-
-bool scaleExactSum(MExpression& product, MTransformOptions* options)
-{
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
-        return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
-        || (options && !options->isUnlimited()) || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules)
-        || !plainLook(product))
-        return false;
-    int n = 0;
-    return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
-}
-
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
-{
-    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
-    const MExpression* letter = nullptr;
-    if (!numberTimesQuotient(product, options, letter))
-        return false;
-    int n = 0;
-    return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
-}
-
-bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules))
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
-    const MExpression& quotient = *sum.child(at);
-    int w = 0, a = 0, d = 0;
-    // The look of the whole tree last, once the shape is known.
-    if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1 || !plainLook(sum))
-        return false;
-    // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
-    // leaf goes with the sum's old list.
-    MExpression& q = const_cast<MExpression&>(quotient);
-    remakeLeaf(*q.child(0), w * d + a, MExpression::NormalRaw);
-    remakeLeaf(*q.child(1), d, MExpression::NormalRaw);
-    q.termRef() = MTerm();
-    q.markRaw();
-    q.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(q);
-    return true;
-}
-
-bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !plainOptions(sum)
-        || sum.angleUnit() != MExpression::Degrees)
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
-    const MExpression& quotient = *sum.child(at);
-    const MExpression& whole = *sum.child(1 - at);
-    int w = 0, d = 0, a = 0;
-    if (!wholeLeaf(whole, w) || w == 0 || !plainLook(whole) || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !plainOptions(quotient) || quotient.angleUnit() != MExpression::Degrees
-        || !wholeLeaf(*quotient.child(1), d) || d < 2 || !plainLook(*quotient.child(1)))
-        return false;
-    const MExpression& top = *quotient.child(0);
-    RootTerm r;
-    if (top.kind() != MExpression::Sum || top.childCount() != 2
-        || top.normalFormState() != MExpression::NormalA || !plainOptions(top)
-        || top.angleUnit() != MExpression::Degrees || !wholeLeaf(*top.child(0), a) || a == 0
-        || top.child(0)->normalFormState() != MExpression::NormalA || !plainLook(*top.child(0))
-        || !readPlainRootTerm(*top.child(1), r) || holdsRawLeaf(*r.term))
-        return false;
-    // A number the new top shares with d would cancel, and a top number of 0 leaves the root alone.
-    const int n = w * d + a;
-    if (n == 0 || std::gcd(std::gcd(std::abs(n), std::abs(r.coefficient)), d) != 1)
-        return false;
-    // The quotient's own nodes take the new top number, as the rules' new ones would hold it; the
-    // whole number's leaf goes with the sum's old list.
-    MExpression& q = const_cast<MExpression&>(quotient);
-    remakeLeaf(*q.child(0)->child(0), n, MExpression::NormalA);
-    sum.takeOverDetached(q);
-    return true;
-}

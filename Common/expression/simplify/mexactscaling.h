@@ -6,18 +6,14 @@
 
 class MTransformOptions;
 
-// n times N / d, the children simplified: n a whole number other than 0, d a whole number above 1
-// and N one term or a sum of terms, each a root of a constant or a whole number times one.  product
-// becomes n N / d with the whole numbers that n N and d share cancelled, each term scaled in place,
-// with the nodes' states the quotient rules leave.  False, product untouched, for anything else.
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
-
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
-// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient, scaleExactSum or
-// scaleNumberQuotient scales, a whole number, or a root of a constant, bare or times a whole
-// number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
-// The leaves are simplified and product becomes what the rules leave, the value's pieces copied
-// from where it is kept.  Otherwise false, with the children simplified as the product rules would.
+// angle a is kept (keptExactTrigValue) and is N / d (d a whole number above 1 and N one term or a
+// sum of terms, each a root of a constant or a whole number times one), a sum w + c R (whole w and
+// c other than 0, R a root of a constant), a quotient a / d of whole numbers in lowest terms, a
+// whole number, or a root of a constant, bare or times a whole number, beside a whole n other than
+// 0 (and other than 1 where the numbers multiply to 1).  The leaves are simplified and product
+// becomes what the rules leave, the value's pieces copied from where it is kept.  Otherwise false,
+// with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x as typed, three leaves and a circular function, with no letter in the angle:
@@ -47,31 +43,19 @@ bool tableValueByLetterScales(int slot, int n);
 // False, sum untouched, for anything else (terms to merge, a top that shares a number with d).
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 
-// The square of a square root of a constant sum, or of -1 times one, the children simplified: power
-// becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
-// False, power untouched, for anything else.
-bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
-
 // f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
-// with n = 2 and a value that squareOfExactRoot or squareOfRootPair squares, power becomes what they
-// leave, read from where the value is kept; with n = 2 and another value, what the power's rules
-// left of that square under the same options, once kept.  Otherwise false, with the children
-// simplified as the power rules would, and ruledSlot the slot whose square the caller keeps with
-// keepRuledSquare once its rules are done (-1 for none).
+// with n = 2 and a value that is the square root of a positive constant sum, or -1 times one, power
+// becomes a copy of that sum, as the rules leave it once the bars of |sum| go; with n = 2 and a
+// value a sqrt(p) + b sqrt(q) (whole a, b and distinct whole p and q), power becomes a^2 p + b^2 q +
+// 2 a b s sqrt(r) with s^2 r = p q and r free of squares, as the rules multiply it out; each read
+// from where the value is kept.  With n = 2 and another value, what the power's rules left of that
+// square under the same options, once kept.  Otherwise false, with the children simplified as the
+// power rules would, and ruledSlot the slot whose square the caller keeps with keepRuledSquare once
+// its rules are done (-1 for none).
 bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruledSlot);
 // Keeps power, the square of slot's value as the power's rules leave it under options, unless a
 // square is kept for that slot and kind of options already, the budget is spent or power is illegal.
 void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options);
-
-// Two exact values over one whole number d, each top one root term: sum becomes their quotient over
-// d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
-// cancel, share a number with each other or with d, or are anything else.
-bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);
-
-// The square of a sqrt(p) + b sqrt(q), whole a, b and distinct whole p and q, the children
-// simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
-// the rules multiply it out.  False, power untouched, for anything else.
-bool squareOfRootPair(MExpression& power, MTransformOptions* options);
 
 // c f g ... + N / d: a whole number c (or none) times simplified trigonometric nodes, beside one
 // exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
@@ -82,22 +66,3 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
 // number with c d: sum becomes (c d f g ... + L) / d, as the rules put them over one bottom.  False,
 // sum untouched, otherwise.
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options);
-
-// n (w + c R), the children simplified: whole numbers n other than 0 and 1, w other than 0 and c, and
-// R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
-// untouched, for anything else.
-bool scaleExactSum(MExpression& product, MTransformOptions* options);
-
-// n a / d, whole numbers with n and a other than 0, d above 1 and a / d in lowest terms, the children
-// simplified: product becomes the quotient n a / d in lowest terms, or the whole number it is, as
-// the quotient rules leave it.  False, product untouched, for anything else.
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);
-
-// w + a / d, whole numbers with w and a other than 0, d above 1 and a / d in lowest terms: sum
-// becomes (w d + a) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
-bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options);
-
-// w + (a + c R) / d, whole numbers w, a and c with w, a and c other than 0, d above 1, R a root of a
-// constant and the top sharing no number with d once w d is added: sum becomes (w d + a + c R) / d,
-// as the rules put them over one bottom and add the numbers.  False, sum untouched, otherwise.
-bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options);

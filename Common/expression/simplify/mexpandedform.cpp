@@ -351,54 +351,11 @@ MExpression shapeOf(const MExpression& e)
     return copy;
 }
 
-// Work steps the gcd search takes on two binomials of the kind below.
+// Work steps the gcd search takes on two coprime binomials c x + k in one letter.
 constexpr long kLinearGcdSteps = 41;
 
-// c v + k in either order, c and k nonzero coprime integers and v a plain letter; false otherwise.
-bool primitiveLinearBinomial(const MExpression& e, char& letter, long long& c, long long& k)
-{
-    if (e.kind() != MExpression::Sum || e.childCount() != 2)
-        return false;
-    bool linear = false, constant = false;
-    for (int i = 0; i < 2; ++i) {
-        const MExpression* part = e.child(i);
-        if (!isLeaf(part))
-            return false;
-        const MNumber& n = part->term().coefficientRef();
-        if (n.kind() != MNumber::Integer || n.isImaginary() || n.integer() == 0)
-            return false;
-        const MVariableList& vars = part->term().variables();
-        if (vars.isEmpty() && !constant) {
-            constant = true;
-            k = n.integer();
-            continue;
-        }
-        if (vars.count() != 1 || linear)
-            return false;
-        const MVariableEntry& v = vars.entryAt(0);
-        if (v.exponent() != 1 || v.hasSubscript() || v.symbol() < 'a' || v.symbol() > 'z' || v.symbol() == 'e'
-            || v.symbol() == 'i')
-            return false;
-        linear = true;
-        letter = v.symbol();
-        c = n.integer();
-    }
-    return linear && constant && std::gcd(c, k) == 1;
-}
-
-// Two such binomials in one letter that are not equal up to sign share no factor but 1.
-bool coprimeLinearBinomials(const MExpression& a, const MExpression& b)
-{
-    char p = 0, q = 0;
-    long long c1 = 0, k1 = 0, c2 = 0, k2 = 0;
-    if (!primitiveLinearBinomial(a, p, c1, k1) || !primitiveLinearBinomial(b, q, c2, k2) || p != q)
-        return false;
-    return !(c1 == c2 && k1 == k2) && !(c1 == -c2 && k1 == -k2);
-}
-
-// a and b each become their cofactor of their greatest common divisor.  Where a level budget or the
-// nesting bound could not tell, two linear denominators without a common factor skip the search.
-void reduceByCommonFactor(MExpression& a, MExpression& b, MTransformOptions* options)
+// a and b each become their cofactor of their greatest common divisor.
+void reduceByCommonFactor(MExpression& a, MExpression& b)
 {
     a.markRaw();
     b.markRaw();
@@ -406,11 +363,6 @@ void reduceByCommonFactor(MExpression& a, MExpression& b, MTransformOptions* opt
     b.simplifyFactored(nullptr);
     if (!a.isValid() || !b.isValid())
         return;
-    if ((!options || options->isUnlimited()) && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
-        && coprimeLinearBinomials(a, b)) {
-        MWorkBudget::spend(kLinearGcdSteps);
-        return;
-    }
     MExpression g;
     expressionGcd(g, a, b);
     if (!g.isValid() || g.equalsInteger(1) || g.equalsInteger(0))
@@ -1123,62 +1075,6 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
     return true;
 }
 
-// A normalised leaf of a whole number, real, without letters.
-bool wholeConstantLeaf(const MExpression& e)
-{
-    int n = 0;
-    return normalizedWholeNumber(e, n);
-}
-
-// A number beside a simplified sum of a number and one term holding a root, as a kept square plus
-// a number leaves them: the inner sum's terms join the outer one and the two numbers add in the
-// first of them, as the flattening and the like-term scan do, with the steps of both scans and of
-// the pair merge between them, which find nothing more.  False, sum untouched, for anything else.
-bool addNumberToNumberAndRoot(MExpression& sum, const MTransformOptions* options)
-{
-    if (sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Sum ? 0 : 1;
-    MExpression& inner = *sum.child(at);
-    MExpression& outerNumber = *sum.child(1 - at);
-    if (inner.kind() != MExpression::Sum || inner.childCount() != 2 || !wholeConstantLeaf(outerNumber))
-        return false;
-    const int leafAt = inner.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
-    MExpression& innerNumber = *inner.child(leafAt);
-    const MExpression& other = *inner.child(1 - leafAt);
-    // A matrix or vector takes the sum's own steps; a term without a root no pair merge.
-    if (!wholeConstantLeaf(innerNumber) || other.kind() == MExpression::TermLeaf
-        || other.kind() == MExpression::Matrix || other.kind() == MExpression::Vector2D
-        || other.kind() == MExpression::Vector3D || !holdsNonAlgebraic(other))
-        return false;
-    // The number first in the flattened terms takes the other.
-    MExpression& taker = at == 0 ? innerNumber : outerNumber;
-    const MExpression& taken = at == 0 ? outerNumber : innerNumber;
-    MTerm added = taker.term();
-    if (!added.isLikeTerm(taken.term()) || !addLikeTerm(added, taken.term()))
-        return false;
-    // Past the budget the first scan merges nothing; the tree is refused then anyway.
-    if (!MWorkBudget::spend(1)) {
-        sum.mergeNested();
-        MWorkBudget::spend(2);
-        return true;
-    }
-    MWorkBudget::spend(2);
-    taker.termRef() = std::move(added);
-    taker.markRaw();
-    MPointerArray<MExpression>& terms = sum.childArrayRef();
-    if (at == 0) {
-        // The inner sum's list becomes the outer one; the emptied inner node goes.
-        delete terms.replaceAt(1, nullptr);
-        terms = std::move(inner.childArrayRef());
-        delete &inner;
-    } else {
-        delete terms.replaceAt(1, inner.childArrayRef().replaceAt(1 - leafAt, nullptr));
-    }
-    sum.markRaw();
-    return true;
-}
-
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -1209,9 +1105,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
             break;
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
-        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
-            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options)
-            && !multiplyTrigFactorsAtOnce(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
+        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
+            && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:
@@ -1316,19 +1211,13 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first seven are apart; the five over quotients come after them and need room
+// The shapes of the first seven are apart; the four over quotients come after them and need room
 // for the quotient and factoring rules they stand for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
     {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
     // sqrt(c x^2) beside a whole number or a whole multiple of a letter.
     {"addLeafToLetterSquareRoot", addLeafToLetterSquareRoot, 0, 0},
-    // The chain rule's two products over one radicand root(c x).
-    {"expandDerivativeOfLikeSquareRoots", expandDerivativeOfLikeSquareRoots, 0, 0},
-    // n f(a) + m f(a) at a kept table angle, n + m = 0.
-    {"mergeLikeFunctionsAtAngle", mergeLikeFunctionsAtAngle, 0, 0},
-    // A whole number beside the square of a table value at 45 or an odd multiple of 22.5 degrees.
-    {"addWholeToSquaredTableValue", addWholeToSquaredTableValue, 0, 0},
     // Two typed table values whose roots add up.
     {"addTypedTableValues", addTypedTableValues, 0, 0},
     // Whole-number terms in one letter and bracketed sums of them.
@@ -1338,45 +1227,25 @@ const MShortcut kTypedSumShortcuts[] = {
     // A number over a letter beside a fraction.
     {"addTypedNumberOverLetter", addTypedNumberOverLetter, nestingroom::kQuotientRules, 0},
     // The product rule's derivative of a linear quotient times a square over a linear bottom; then
-    // the same where the top cancels to a number; then the quotient rule's two numbers over x + b.
+    // the quotient rule's two numbers over x + b.
     {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
         kLinearGcdSteps},
-    {"expandDerivativeOfCancellingQuotients", expandDerivativeOfCancellingQuotients,
-        nestingroom::kQuotientRules, kLinearGcdSteps},
     {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
         kLinearGcdSteps},
 };
 
-// The fast paths of a sum whose terms are simplified, in the order they are tried, after the
-// unlike values read before its terms were (finishUnlikeRootValues).
+// The fast path of a sum whose terms are simplified.
 const MShortcut kFinishedSumShortcuts[] = {
-    // Trigonometric nodes of a letter beside one term no rule merges with them.
-    {"finishTrigTermBesideValue", finishTrigTermBesideValue, 0, 0},
     // k beside a x / |x|.
     {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
-    // Two p root(c x) / (q x) terms.
-    {"addRootsOverLetter", addRootsOverLetter, 0, 0},
 };
 
-// The fast paths of a sum of simplified terms with a quotient among them, before its fractions are
-// added one pair at a time, in the order they are tried.  Each stands for the quotient rules, which
+// The fast path of a sum of simplified terms with a quotient among them, before its fractions are
+// added one pair at a time.  It stands for the quotient rules, which
 // call the factoring rules and each other.
 const MShortcut kFractionSumShortcuts[] = {
-    // Two fractions over linear bottoms.
-    {"addLinearFractions", addLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
-    // A number over a letter beside a fraction.
-    {"addNumberOverLetter", addNumberOverLetter, nestingroom::kQuotientRules, 0},
     // Roots and whole numbers beside an exact value over a whole number.
     {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
-    // Two exact values over one bottom.
-    {"addExactOverOneBottom", addExactOverOneBottom, nestingroom::kQuotientRules, 0},
-    // A number times trigonometric nodes beside an exact value over a whole number; then beside a
-    // quotient over a letter.
-    {"addFunctionTermOverExactBottom", addFunctionTermOverExactBottom, nestingroom::kQuotientRules, 0},
-    {"addFunctionTermOverLetterBottom", addFunctionTermOverLetterBottom, nestingroom::kQuotientRules, 0},
-    // A whole number beside a quotient of numbers; then beside an exact quotient.
-    {"addWholeToNumberQuotient", addWholeToNumberQuotient, nestingroom::kQuotientRules, 0},
-    {"addWholeToExactQuotient", addWholeToExactQuotient, nestingroom::kQuotientRules, 0},
 };
 
 // The fast paths of a product as typed, before its factors are simplified, in the order they are
@@ -1388,26 +1257,14 @@ const MShortcut kTypedProductShortcuts[] = {
     {"scaleTableValue", scaleTableValue, 0, 0},
 };
 
-// The fast paths of a product of simplified factors, none of them 0, in the order they are tried:
-// a whole number times an exact value over a whole number, times an exact sum, times a quotient of
-// numbers.
-const MShortcut kFinishedProductShortcuts[] = {
-    {"scaleExactQuotient", scaleExactQuotient, 0, 0},
-    {"scaleExactSum", scaleExactSum, 0, 0},
-    {"scaleNumberQuotient", scaleNumberQuotient, 0, 0},
-};
-
-// The fast paths of a quotient as typed, in the order they are tried.  The first three take
-// monomials over monomials, numbers times inverse powers and numbers over square roots; the next
-// two stand for the factoring rules; the last takes trigonometric sums over a whole number.
+// The fast paths of a quotient as typed, in the order they are tried.  The first two take numbers
+// times inverse powers and numbers over square roots; the next stands for the factoring rules; the
+// last takes trigonometric sums over a whole number.
 const MShortcut kQuotientShortcuts[] = {
-    // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    {"divideMonomials", divideMonomials, 0, 0},
     {"divideInversePower", divideInversePower, 0, 0},
     {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
-    // A difference of squares over a factor; x^2 + a x over x.
+    // A difference of squares over a factor.
     {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
-    {"divideByTheLetter", divideByTheLetter, nestingroom::kQuotientRules, 0},
     {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
 };
 
@@ -1420,8 +1277,6 @@ void MExpression::simplifySum(MTransformOptions* options)
     const bool fast = shortcutsMayRun(options);
     if (fast && firstShortcut(kTypedSumShortcuts, *this, options))
         return;
-    const UnlikeValueShape unlikeValues
-        = fast ? unlikeValuesAtHalfTableAngle(*this, options) : NotUnlikeValues;
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1435,22 +1290,18 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (fast
-        && ((unlikeValues != NotUnlikeValues && finishUnlikeRootValues(*this, unlikeValues))
-            || firstShortcut(kFinishedSumShortcuts, *this, options)))
+    if (fast && firstShortcut(kFinishedSumShortcuts, *this, options))
         return;
-    if (!addNumberToNumberAndRoot(*this, options)) {
-        mergeNested();
-        const bool combined = combineLikeTerms();
-        if (combined || holdsNonAlgebraic(*this)) {
-            // Where nothing was combined, the test above found the sum's non-algebraic part.
-            const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
-                                         : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
-            secondLikeTermScan(*this, combined || merged);
-        } else {
-            // Nothing was combined and nothing changed since: the second scan would find nothing.
-            MWorkBudget::spend(likeTermScanSteps(*this));
-        }
+    mergeNested();
+    const bool combined = combineLikeTerms();
+    if (combined || holdsNonAlgebraic(*this)) {
+        // Where nothing was combined, the test above found the sum's non-algebraic part.
+        const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
+                                     : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
+        secondLikeTermScan(*this, combined || merged);
+    } else {
+        // Nothing was combined and nothing changed since: the second scan would find nothing.
+        MWorkBudget::spend(likeTermScanSteps(*this));
     }
     applyZeroRules();
     if (childCount() == 0) {
@@ -1509,7 +1360,7 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             continue;
         }
         MExpression bc(*ab->child(1)), ec(*ce->child(1));
-        reduceByCommonFactor(bc, ec, options);
+        reduceByCommonFactor(bc, ec);
         MExpression top = *ab->child(0) * ec + *ce->child(0) * bc;
         ab->replaceChild(0, new MExpression(std::move(top)));
         if (!ec.equalsInteger(1)) {
@@ -1773,8 +1624,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
 {
     if (m_kind != Product)
         return;
-    const bool fast = shortcutsMayRun(options);
-    if (fast && firstShortcut(kTypedProductShortcuts, *this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kTypedProductShortcuts, *this, options))
         return;
     if (!simplifyChildrenA(options))
         return;
@@ -1789,8 +1639,6 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (fast && firstShortcut(kFinishedProductShortcuts, *this, options))
-        return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
@@ -2180,8 +2028,6 @@ void MExpression::simplifyPower(MTransformOptions* options)
     } const keep {*this, ruledSlot,
         ruledSlot >= 0 && options ? std::optional<MTransformOptions>(*options) : std::nullopt};
     if (!simplifyChildrenA(options))
-        return;
-    if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))
         return;
     mergeNestedPowers(options);
     if (m_kind != Power)

@@ -72,6 +72,10 @@ private:
             && e.angleUnit() == m_root.angleUnit();
     }
     bool readLeaf(const MExpression& e, Monomial& out);
+    bool readPower(const MExpression& e, Monomial& out, int depth);
+    bool readProduct(const MExpression& e, Monomial& out, int depth);
+    bool readSum(const MExpression& e, Monomial& out, int depth);
+    bool readQuotient(const MExpression& e, Monomial& out, int depth);
     bool takeLetter(char symbol);
 
     const MExpression& m_root;
@@ -130,86 +134,102 @@ bool Reader::read(const MExpression& e, Monomial& out, int depth)
     switch (e.kind()) {
     case MExpression::TermLeaf:
         return readLeaf(e, out);
-    case MExpression::Power: {
-        int n = 0;
-        const MExpression* base = e.childCount() == 2 ? e.child(0) : nullptr;
-        // A power of a product or a quotient takes the distributing rules, which options can turn off.
-        if (!base || (base->kind() != MExpression::TermLeaf && base->kind() != MExpression::Power)
-            || !wholeLeaf(*e.child(1), n) || !sameOptions(*e.child(1)) || n < 1 || n > kMaxPower)
-            return false;
-        Monomial b;
-        if (!read(*base, b, depth + 1))
-            return false;
-        long long c = 1;
-        for (int i = 0; i < n; ++i) {
-            c *= b.coefficient;
-            if (std::llabs(c) > kMaxCoefficient)
-                return false;
-        }
-        const long long exponent = static_cast<long long>(b.exponent) * n;
-        if (exponent > kMaxExponent)
-            return false;
-        out.coefficient = c;
-        out.exponent = int(exponent);
-        return true;
-    }
-    case MExpression::Product: {
-        if (e.childCount() < 1)
-            return false;
-        Monomial p;
-        for (int i = 0; i < e.childCount(); ++i) {
-            Monomial f;
-            if (!read(*e.child(i), f, depth + 1))
-                return false;
-            p.coefficient *= f.coefficient;
-            p.exponent += f.exponent;
-            if (std::llabs(p.coefficient) > kMaxCoefficient || p.exponent > kMaxExponent)
-                return false;
-        }
-        out = p;
-        return true;
-    }
-    case MExpression::Sum: {
-        // Like terms, as a derivative's quotient rule leaves them (x - x^1, 5x^5 - x^5): the rules
-        // add them up before they multiply or divide.
-        if (e.childCount() < 2 || e.childCount() > kMaxCancellingTerms)
-            return false;
-        long long sum = 0;
-        int exponent = -1;
-        for (int i = 0; i < e.childCount(); ++i) {
-            const int kind = e.child(i)->kind();
-            Monomial t;
-            if ((kind != MExpression::TermLeaf && kind != MExpression::Product && kind != MExpression::Power)
-                || !read(*e.child(i), t, depth + 1) || (exponent >= 0 && t.exponent != exponent))
-                return false;
-            exponent = t.exponent;
-            sum += t.coefficient;
-            if (std::llabs(sum) > kMaxCoefficient)
-                return false;
-        }
-        out = sum == 0 ? Monomial {0, 0} : Monomial {sum, exponent};
-        return true;
-    }
-    case MExpression::Quotient: {
-        Monomial top, bottom;
-        // Deeper quotients are folded from the inside before they are simplified.
-        if (++m_quotients > kMaxQuotientNesting)
-            return false;
-        // 0 over a monomial is 0 whatever its power; over 0 it is undefined.
-        const bool divides = e.childCount() == 2 && read(*e.child(0), top, depth + 1)
-            && read(*e.child(1), bottom, depth + 1) && bottom.coefficient != 0
-            && top.coefficient % bottom.coefficient == 0
-            && (top.coefficient == 0 || top.exponent >= bottom.exponent);
-        --m_quotients;
-        if (!divides)
-            return false;
-        out.coefficient = top.coefficient / bottom.coefficient;
-        out.exponent = top.coefficient == 0 ? 0 : top.exponent - bottom.exponent;
-        return true;
-    }
+    case MExpression::Power:
+        return readPower(e, out, depth);
+    case MExpression::Product:
+        return readProduct(e, out, depth);
+    case MExpression::Sum:
+        return readSum(e, out, depth);
+    case MExpression::Quotient:
+        return readQuotient(e, out, depth);
     default:
         return false;
     }
+}
+
+bool Reader::readPower(const MExpression& e, Monomial& out, int depth)
+{
+    int n = 0;
+    const MExpression* base = e.childCount() == 2 ? e.child(0) : nullptr;
+    // A power of a product or a quotient takes the distributing rules, which options can turn off.
+    if (!base || (base->kind() != MExpression::TermLeaf && base->kind() != MExpression::Power)
+        || !wholeLeaf(*e.child(1), n) || !sameOptions(*e.child(1)) || n < 1 || n > kMaxPower)
+        return false;
+    Monomial b;
+    if (!read(*base, b, depth + 1))
+        return false;
+    long long c = 1;
+    for (int i = 0; i < n; ++i) {
+        c *= b.coefficient;
+        if (std::llabs(c) > kMaxCoefficient)
+            return false;
+    }
+    const long long exponent = static_cast<long long>(b.exponent) * n;
+    if (exponent > kMaxExponent)
+        return false;
+    out.coefficient = c;
+    out.exponent = int(exponent);
+    return true;
+}
+
+bool Reader::readProduct(const MExpression& e, Monomial& out, int depth)
+{
+    if (e.childCount() < 1)
+        return false;
+    Monomial p;
+    for (int i = 0; i < e.childCount(); ++i) {
+        Monomial f;
+        if (!read(*e.child(i), f, depth + 1))
+            return false;
+        p.coefficient *= f.coefficient;
+        p.exponent += f.exponent;
+        if (std::llabs(p.coefficient) > kMaxCoefficient || p.exponent > kMaxExponent)
+            return false;
+    }
+    out = p;
+    return true;
+}
+
+// Like terms, as a derivative's quotient rule leaves them (x - x^1, 5x^5 - x^5): the rules add them
+// up before they multiply or divide.
+bool Reader::readSum(const MExpression& e, Monomial& out, int depth)
+{
+    if (e.childCount() < 2 || e.childCount() > kMaxCancellingTerms)
+        return false;
+    long long sum = 0;
+    int exponent = -1;
+    for (int i = 0; i < e.childCount(); ++i) {
+        const int kind = e.child(i)->kind();
+        Monomial t;
+        if ((kind != MExpression::TermLeaf && kind != MExpression::Product && kind != MExpression::Power)
+            || !read(*e.child(i), t, depth + 1) || (exponent >= 0 && t.exponent != exponent))
+            return false;
+        exponent = t.exponent;
+        sum += t.coefficient;
+        if (std::llabs(sum) > kMaxCoefficient)
+            return false;
+    }
+    out = sum == 0 ? Monomial {0, 0} : Monomial {sum, exponent};
+    return true;
+}
+
+bool Reader::readQuotient(const MExpression& e, Monomial& out, int depth)
+{
+    Monomial top, bottom;
+    // Deeper quotients are folded from the inside before they are simplified.
+    if (++m_quotients > kMaxQuotientNesting)
+        return false;
+    // 0 over a monomial is 0 whatever its power; over 0 it is undefined.
+    const bool divides = e.childCount() == 2 && read(*e.child(0), top, depth + 1)
+        && read(*e.child(1), bottom, depth + 1) && bottom.coefficient != 0
+        && top.coefficient % bottom.coefficient == 0
+        && (top.coefficient == 0 || top.exponent >= bottom.exponent);
+    --m_quotients;
+    if (!divides)
+        return false;
+    out.coefficient = top.coefficient / bottom.coefficient;
+    out.exponent = top.coefficient == 0 ? 0 : top.exponent - bottom.exponent;
+    return true;
 }
 
 // A leaf c y^k read in place, as its normal form would have it: c a whole number, y one plain

@@ -363,36 +363,6 @@ MExpression rootOverLetter(int p, int q, int c, char letter)
     return result;
 }
 
-// p root(c x) / (q x) as rootOverLetter builds it, q 1 or 2, every node as it leaves them.
-bool readRootOverLetter(const MExpression& e, int& p, int& q, int& c, char& letter)
-{
-    if (e.kind() != MExpression::Quotient || e.childCount() != 2
-        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
-        return false;
-    const MExpression* root = e.child(0);
-    p = 1;
-    if (root->kind() == MExpression::Product) {
-        const MExpression& top = *root;
-        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA || !defaultLook(top)
-            || !wholeLeaf(*top.child(0), p) || p == 0 || p == 1 || std::abs(p) > kSumRootRange)
-            return false;
-        root = top.child(1);
-    }
-    int index = 0, rest = 1, square = 1;
-    const MExpression& bottom = *e.child(1);
-    if (root->kind() != MExpression::Root || root->childCount() != 2
-        || root->normalFormState() != MExpression::NormalA || !defaultLook(*root)
-        || !wholeLeaf(*root->child(0), index) || index != 2
-        || root->child(1)->normalFormState() != MExpression::NormalA || !root->child(1)->term().isNormalized()
-        || !letterMultipleLeaf(*root->child(1), c) || c < 1 || c > kSumRootRange
-        || !bottom.term().isNormalized() || !letterMultipleLeaf(bottom, q) || (q != 1 && q != 2)
-        || (bottom.normalFormState() == MExpression::NormalA) != (p == 1))
-        return false;
-    splitSquare(c, square, rest);
-    letter = bottom.term().variables().entryAt(0).symbol();
-    return square == 1 && root->child(1)->term().variables().entryAt(0).symbol() == letter;
-}
-
 // Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
 constexpr long kSquareRootChainSteps = 40;
 // Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
@@ -846,22 +816,6 @@ bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
     return e.term().isNormalized();
 }
 
-// A leaf c x, c whole and free of squares, x a plain letter, that the rules enter once on the way or
-// not at all when it is already simplified (counted in settled), as enteredWholeLeaf reads numbers.
-bool enteredLetterLeaf(const MExpression& e, int& settled)
-{
-    int c = 0, square = 1, rest = 1;
-    if (!letterMultipleLeaf(e, c) || std::abs(c) > kRootBinomialRange)
-        return false;
-    splitSquare(std::abs(c), square, rest);
-    if (square != 1)
-        return false;
-    if (e.normalFormState() == MExpression::NormalRaw)
-        return true;
-    ++settled;
-    return e.term().isNormalized();
-}
-
 // The raw square root of a whole number n >= 2, its index simplified as a new leaf is.
 bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
 {
@@ -1017,82 +971,6 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
     return true;
 }
 
-bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options)
-{
-    int k = 0, m = 0, settled = 0, index = 0;
-    if (!rawPair(product, MExpression::Product) || product.child(0)->kind() != MExpression::TermLeaf
-        || product.child(1)->kind() != MExpression::Root || !plainOptions(options)
-        || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
-        return false;
-    const MExpression& typed = *product.child(1);
-    if (typed.kind() != MExpression::Root || typed.childCount() != 2
-        || typed.normalFormState() != MExpression::NormalRaw || !defaultLook(typed))
-        return false;
-    const MExpression& i = *typed.child(0);
-    const bool leafEntered = settled == 0;
-    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized())
-        return false;
-    int a = 1, b = 1;
-    if (enteredLetterLeaf(*typed.child(1), settled)) {
-        // c x with c free of squares stays under the root, as a whole number free of them does.
-        b = 2;
-    } else if (enteredWholeLeaf(*typed.child(1), m, settled) && m >= 2) {
-        splitSquare(m, a, b);
-    } else {
-        return false;
-    }
-    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
-    if (b == 1)
-        return false;
-    // The leaf and the root entered, and the root rules' one step, or two where a comes out.
-    const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
-    if (a == 1 && k == 1) {
-        // The unit factor goes and the root that stays is the product, simplified.
-        MExpression* root = product.takeChild(1);
-        MExpression& radicand = *root->child(1);
-        if (!radicand.term().isNormalized())
-            radicand.termRef().normalize(MTransformOp::ShortestForm);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root->setNormalFormState(MExpression::NormalA);
-        product.takeOver(*root);
-        delete root;
-        MWorkBudget::spend(steps);
-        return true;
-    }
-    // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
-    // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
-    MExpression& leaf = *product.child(0);
-    MExpression& root = *product.child(1);
-    MExpression& radicand = *root.child(1);
-    if (!leaf.term().isNormalized())
-        leaf.termRef().normalize(MTransformOp::ShortestForm);
-    if (a == 1) {
-        leaf.setNormalFormState(MExpression::NormalA);
-        if (!radicand.term().isNormalized())
-            radicand.termRef().normalize(MTransformOp::ShortestForm);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root.setNormalFormState(MExpression::NormalA);
-    } else {
-        // a multiplied in as the product of the two terms would, without the term of a.
-        MTerm& t = leaf.termRef();
-        if (t.coefficientRef().isInteger(1)) {
-            t.coefficientMutable() = MNumber(a);
-            t.invalidateLayout();
-        } else {
-            t.coefficientMutable() *= MNumber(a);
-            t.markRaw();
-            t.normalize();
-        }
-        leaf.markRaw();
-        radicand.termRef() = MTerm(b);
-        radicand.setNormalFormState(MExpression::NormalA);
-        root.markRaw();
-    }
-    MWorkBudget::spend(steps);
-    return true;
-}
-
 namespace {
 
 // Fewest steps the sum's scans and the quotient rules took on k + a x / |x| once its terms were
@@ -1159,75 +1037,6 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOver(result);
     MWorkBudget::spend(kNumberBesideLetterOverBarSteps);
-    return true;
-}
-
-namespace {
-
-// Fewest steps the sum's scans and the quotient rules took on two terms over one root of c x.
-constexpr long kRootsOverLetterSteps = 100;
-
-} // namespace
-
-namespace {
-
-// p1 root(c x) / (q1 x) + p2 root(c x) / (q2 x) over the bottom 2, reduced; q stays 1 or 2.
-void putRootsOverLetter(MExpression& sum, const int (&p)[2], const int (&q)[2], int c, char letter)
-{
-    const int top = p[0] * (2 / q[0]) + p[1] * (2 / q[1]);
-    MWorkBudget::spend(kRootsOverLetterSteps);
-    if (top == 0) {
-        sum.makeTermLeaf(MTerm(0));
-        return;
-    }
-    const int common = std::gcd(std::abs(top), 2);
-    MExpression result = rootOverLetter(top / common, 2 / common, c, letter);
-    sum.takeOver(result);
-}
-
-} // namespace
-
-bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
-        || sum.child(0)->kind() != MExpression::Quotient || sum.child(1)->kind() != MExpression::Quotient
-        || !plainOptions(options) || !defaultLook(sum))
-        return false;
-    int p[2], q[2], c[2];
-    char x[2];
-    for (int i = 0; i < 2; ++i)
-        if (!readRootOverLetter(*sum.child(i), p[i], q[i], c[i], x[i]))
-            return false;
-    if (c[0] != c[1] || x[0] != x[1])
-        return false;
-    putRootsOverLetter(sum, p, q, c[0], x[0]);
-    return true;
-}
-
-bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
-        || sum.normalFormState() != MExpression::NormalRaw)
-        return false;
-    // Two products, as every chain is, before the options are compared.
-    for (int i = 0; i < 2; ++i)
-        if (sum.child(i)->kind() != MExpression::Product || sum.child(i)->childCount() != 2)
-            return false;
-    if (!plainOptions(options) || !defaultLook(sum))
-        return false;
-    int p[2], q[2], c[2];
-    char x[2];
-    for (int i = 0; i < 2; ++i) {
-        SquareRootChain chain;
-        if (readSquareRootChain(*sum.child(i), options, chain) != ChainShape::Chain
-            || !letterChainParts(chain, p[i], q[i], c[i], x[i]))
-            return false;
-    }
-    if (c[0] != c[1] || x[0] != x[1])
-        return false;
-    // Each chain as expandSquareRootChain leaves it, then the two over one root.
-    MWorkBudget::spend(2 * kSquareRootChainSteps);
-    putRootsOverLetter(sum, p, q, c[0], x[0]);
     return true;
 }
 

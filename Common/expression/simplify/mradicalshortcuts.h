@@ -52,26 +52,10 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
 
-// k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
-// factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
-// the product rules leave them, with their steps; k of 1 before a root that stays leaves the root
-// alone, simplified.  False, product untouched, otherwise.
-bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);
-
 // A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
 // sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
 // searches.  False, sum untouched, for anything else.
 bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
-
-// Two terms p root(c x) / (q x) as the derivatives of numbers times the root of c x are expanded, c
-// free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
-// quotient rules leave it, or 0.  False, sum untouched, for anything else.
-bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
-
-// The raw derivative of a root(c x) + b root(c x) as typed, two chain rule products k (1/2)
-// (a x)^(-1/2) a over one radicand: sum becomes what expanding each and addRootsOverLetter leave,
-// without the two quotients.  False, sum untouched, for anything else.
-bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options);
 
 // A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
 // square or one plain letter for them all: sum becomes what the terms' rules and the merge of like

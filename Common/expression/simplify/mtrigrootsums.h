@@ -6,15 +6,6 @@
 class MExpression;
 class MTransformOptions;
 
-// f(a)^2 + n as typed, either way round, n a whole number other than 0: for sin and cos at a whole
-// number of degrees that is a multiple of 15 but of neither 30 nor 45, sum becomes
-// ((2 + 4n) +- sqrt(3)) / 4; for any function whose value at a is kept, a being a multiple of 30 or
-// 45 degrees or an odd multiple of 22.5, sum becomes the rational number, ((2 + 4n) +- sqrt(2)) / 4
-// or (3 + n) +- 2 sqrt(2) and (4 + n) +- 2 sqrt(2) that the square and n add up to; every node as
-// the rules leave it.  False, sum untouched, for any other tree, look or angle unit, an undefined
-// value, or under a level budget.
-bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options);
-
 // n sin(a) + m cos(a) or n cos(a) + m sin(a) as typed, at one whole angle whose kept values are
 // (sqrt(6) +- sqrt(2)) / 4 up to sign, n and m whole numbers other than 0: where both roots stay and
 // the sum keeps a bottom, sum becomes (A sqrt(6) + B sqrt(2)) / d in lowest terms, the roots in the
@@ -49,26 +40,3 @@ bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options);
 // rational numbers or multiples of one root for addRootMultiples.  The same outcome as trying each
 // in turn, without each reading both values again to refuse.
 bool addTypedTableValues(MExpression& sum, MTransformOptions* options);
-
-// The shapes unlikeValuesAtHalfTableAngle tells.
-enum UnlikeValueShape {
-    NotUnlikeValues = 0,
-    // Two functions at an odd multiple of 22.5 degrees, their values roots of unlike sums.
-    UnlikeHalfTableRoots = 1,
-    // The same, the two being the sine and the cosine.
-    SineBesideCosineRoots = 2,
-    // Two functions at a multiple of 15 degrees but of neither 30 nor 45.
-    UnlikeFifteenDegreeSums = 3,
-};
-
-// n f(a) + m g(a) as typed, f and g two different circular functions, n and m whole numbers or
-// none: its shape above, told before the terms are simplified; no rule of the sum merges roots of
-// unlike sums.
-UnlikeValueShape unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options);
-
-// The same sum once its terms are simplified, shape as told above (not NotUnlikeValues): where each is a root
-// or a number times one, the sum's rules find nothing to merge, move or put over a bottom, and the sum is
-// done as it stands; a sine and a cosine, one or both over 2, are put over 2 as the quotient rules put them;
-// at 15 degrees, two sums of two terms, no two of the four alike, are flattened into one as the sum's rules
-// leave them.  False, sum untouched, otherwise, for the sum's and the fractions' rules.
-bool finishUnlikeRootValues(MExpression& sum, UnlikeValueShape shape);

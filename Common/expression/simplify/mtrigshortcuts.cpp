@@ -354,37 +354,6 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
 }
 
-// n f(a) or f(a) as typed, n a whole number and a a number: the function node, or none.
-const MExpression* readTypedFunctionAtNumber(const MExpression& e, int& n)
-{
-    const MExpression* f = &e;
-    n = 1;
-    if (e.kind() == MExpression::Product) {
-        if (e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
-            || !wholeNumberLeaf(*e.child(0), n))
-            return nullptr;
-        f = e.child(1);
-    }
-    if (f->kind() < MExpression::Sin || f->kind() > MExpression::Cot || f->childCount() != 1
-        || f->normalFormState() != MExpression::NormalRaw || !newNodeLook(*f) || !rawLeafInLook(*f->child(0)))
-        return nullptr;
-    const MTerm& angle = f->child(0)->term();
-    const MNumber& value = angle.coefficientRef();
-    if (angle.variables().count() != 0 || value.isImaginary()
-        || (value.isFractionKind() && value.denominator() != 1))
-        return nullptr;
-    return f;
-}
-
-// Whether the table has kept a defined value of f, a function at a typed number.  Other angles
-// merge as the rules merge them, without values.
-bool keptDefinedValue(const MExpression& f)
-{
-    int slot = -1;
-    const MExpression* kept = keptValueOfTypedAngle(f, slot);
-    return kept && kept->isLegal();
-}
-
 // The whole number every term of a value's top holds, as a whole number scaling it meets: 0 where
 // a term is of a shape not read here.
 int wholeContent(const MExpression& e)
@@ -415,26 +384,6 @@ int wholeContent(const MExpression& e)
     }
 }
 
-// Whether n times a kept value over a whole bottom keeps a bottom; false, with known false, where
-// the value's shape is not read here.
-bool scaledKeepsBottom(const MExpression& kept, int n, bool& known)
-{
-    known = false;
-    if (kept.kind() != MExpression::Quotient || kept.childCount() != 2
-        || kept.child(1)->kind() != MExpression::TermLeaf)
-        return false;
-    // A top of several roots has its numbers' states set by the signs the quotients' addition
-    // meets, which the typed product does not give.
-    if (kept.child(0)->kind() == MExpression::Sum)
-        return false;
-    const int bottom = wholeContent(*kept.child(1));
-    const int top = wholeContent(*kept.child(0));
-    if (bottom == 0 || top == 0)
-        return false;
-    known = true;
-    return (static_cast<long long>(n) * top) % bottom != 0;
-}
-
 bool holdsState(const MExpression& e, int state)
 {
     if (e.normalFormState() == state)
@@ -443,73 +392,6 @@ bool holdsState(const MExpression& e, int state)
         if (holdsState(*e.child(i), state))
             return true;
     return false;
-}
-
-// The whole number of a leaf, false where it holds a letter or is of another kind.
-bool integerLeaf(const MExpression& e, long long& n)
-{
-    if (e.kind() != MExpression::TermLeaf || e.term().variables().count() != 0)
-        return false;
-    const MNumber& c = e.term().coefficientRef();
-    if (c.kind() != MNumber::Integer || c.isImaginary())
-        return false;
-    n = c.integer();
-    return true;
-}
-
-// Whether a radicand is p + q root(2, r) with p and q sharing no whole number and p^2 - q^2 r a
-// square, so a square in its number field (3 - 2 root(2) is (root(2) - 1)^2): the factored form
-// finds that square and leaves its states in the radicand.
-bool coprimeSquareRadicand(const MExpression& radicand)
-{
-    long long p = 0, q = 0, r = 0, index = 0;
-    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2
-        || !integerLeaf(*radicand.child(0), p))
-        return false;
-    const MExpression& scaled = *radicand.child(1);
-    if (scaled.kind() != MExpression::Product || scaled.childCount() != 2
-        || !integerLeaf(*scaled.child(0), q))
-        return false;
-    const MExpression& root = *scaled.child(1);
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !integerLeaf(*root.child(0), index)
-        || index != 2 || !integerLeaf(*root.child(1), r) || p <= 0 || q == 0 || r <= 1 || p > 1000000
-        || std::abs(q) > 1000000 || r > 1000000 || std::gcd(p, std::abs(q)) != 1)
-        return false;
-    const long long norm = p * p - q * q * r;
-    if (norm < 0)
-        return false;
-    const long long s = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(norm))));
-    return s * s == norm;
-}
-
-// A kept value that is a root of a sum whose terms share a whole number, alone or times -1, none
-// of its nodes in the factored form's state: its sign, or 0 where the value is of another shape.
-// With coprime set, the radicand's terms share no number and it is a square in its number field,
-// which the factored form takes its own way and leaves its states in.
-int rootOfSumSign(const MExpression& kept, bool& coprime)
-{
-    const MExpression* root = &kept;
-    int sign = 1;
-    coprime = false;
-    if (kept.kind() == MExpression::Product) {
-        if (kept.childCount() != 2 || kept.child(0)->kind() != MExpression::TermLeaf)
-            return 0;
-        const MTerm& t = kept.child(0)->term();
-        if (t.variables().count() != 0 || t.coefficientRef().kind() != MNumber::Integer
-            || t.coefficientRef().isImaginary() || t.coefficientRef().integer() != -1)
-            return 0;
-        sign = -1;
-        root = kept.child(1);
-    }
-    if (root->kind() != MExpression::Root || root->childCount() != 2
-        || root->child(1)->kind() != MExpression::Sum || holdsState(kept, MExpression::NormalB))
-        return 0;
-    const int shared = wholeContent(*root->child(1));
-    if (shared == 1 && coprimeSquareRadicand(*root->child(1)))
-        coprime = true;
-    else if (shared < 2)
-        return 0;
-    return sign;
 }
 
 // The states the factored form leaves in a square radicand without a shared number: every node
@@ -526,115 +408,7 @@ void settleSquareRadicand(MExpression& radicand)
     }
 }
 
-// n f(a) + m f(a) whose numbers do not cancel, as the rules end after merging the two values: the
-// value scaled by n + m, as the product of that number and f(a) as typed leaves it, where
-// - one scaled value or both is a quotient: the rules add them over the bottom;
-// - the value is a root of a sum, alone or times -1: the gcd merge leaves the number it builds
-//   settled where the gcd's number is 1 or the quotients' sum is, and raw where it multiplies the
-//   two;
-// - the radicand is a square without a shared number and the two numbers differ: the factored
-//   form's states are left in the radicand, the root raw beside a settled number where the gcd's
-//   number is 1 and in that state beside a raw one where it is not.
-// Tops of several roots, pairs that both cancel the bottom, roots of whole numbers (merged their
-// own way) and values holding factored states are left to the rules.
-bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
-{
-    int slot = -1;
-    const MExpression* kept = keptValueOfTypedAngle(f, slot);
-    if (!kept)
-        return false;
-    int state = 0;
-    int rootState = 0;
-    bool coprime = false;
-    if (const int sign = rootOfSumSign(*kept, coprime)) {
-        const int a = n[0] * sign, b = n[1] * sign;
-        const int gcd = a == b ? a : std::gcd(std::abs(a), std::abs(b));
-        state = gcd == 1 || (a + b) / gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
-        if (coprime && a != b) {
-            // The square's own way leaves a number the gcd multiplied raw even where the
-            // quotients' sum is 1.
-            state = gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
-            rootState = a + b == 1 ? MExpression::NormalA
-                : gcd == 1         ? MExpression::NormalRaw
-                                   : MExpression::NormalB;
-        }
-    } else {
-        // Two numbers that both cancel the bottom merge their own way.
-        bool known[2] = {false, false};
-        const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
-        const bool second = scaledKeepsBottom(*kept, n[1], known[1]);
-        if (!known[0] || !known[1] || (!first && !second))
-            return false;
-    }
-    // The product term is the pattern for the merged one, its typed look kept.
-    const int scaledAt = sum.child(0)->kind() == MExpression::Product ? 0 : 1;
-    MExpression merged(*sum.child(scaledAt));
-    if (merged.kind() != MExpression::Product)
-        return false;
-    const int total = n[0] + n[1];
-    if (total == 1) {
-        MExpression* alone = merged.takeChild(1);
-        merged = std::move(*alone);
-        delete alone;
-    } else {
-        merged.child(0)->setTerm(MTerm(total));
-    }
-    merged.simplifyExpanded(options);
-    if (state != 0 && merged.kind() == MExpression::Product && merged.isLegal()
-        && merged.child(0)->kind() == MExpression::TermLeaf)
-        merged.child(0)->setNormalFormState(state);
-    if (rootState != 0 && merged.isLegal()) {
-        MExpression* root = merged.kind() == MExpression::Product ? merged.child(1) : &merged;
-        if (root->kind() == MExpression::Root && root->childCount() == 2) {
-            root->setNormalFormState(rootState);
-            settleSquareRadicand(*root->child(1));
-        }
-    }
-    sum = std::move(merged);
-    return true;
-}
-
 } // namespace
-
-bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
-{
-    // Three or more terms the rules add one by one, and the roots of a sum they build on the way
-    // need not cancel (-csc 22.5 + 2 csc 22.5 - csc 22.5 stays a sum of two roots).
-    const int terms = sum.childCount();
-    if (sum.kind() != MExpression::Sum || terms != 2 || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kTrigRules)
-        || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
-        return false;
-    // The kinds of the two functions first: most sums of two hold unlike ones.
-    const auto functionKind = [](const MExpression& term) {
-        const MExpression& f
-            = term.kind() == MExpression::Product && term.childCount() == 2 ? *term.child(1) : term;
-        return f.kind();
-    };
-    const int kind = functionKind(*sum.child(0));
-    if (kind < MExpression::Sin || kind > MExpression::Cot || functionKind(*sum.child(1)) != kind)
-        return false;
-    int total = 0;
-    int numbers[2] = {0, 0};
-    const MExpression* first = nullptr;
-    const MExpression* second = nullptr;
-    for (int i = 0; i < terms; ++i) {
-        int& n = numbers[i];
-        const MExpression* f = readTypedFunctionAtNumber(*sum.child(i), n);
-        if (!f || (first && (f->kind() != first->kind() || !f->child(0)->isIdenticalTo(*first->child(0)))))
-            return false;
-        (first ? second : first) = f;
-        total += n;
-    }
-    // The kept values are looked up only for two terms of one function at one angle.
-    if (!keptDefinedValue(*first) || !keptDefinedValue(*second))
-        return false;
-    if (total == 0) {
-        sum.makeTermLeaf(MTerm(0));
-        return true;
-    }
-    return mergeScaledValues(sum, *first, numbers, options);
-}
 
 namespace {
 
@@ -755,20 +529,6 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
     }
     for (int i = 0; i < n; ++i)
         settleTerm(*e.child(i));
-    return true;
-}
-
-bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
-{
-    // Below the product the rules enter the functions and their leaves.
-    if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
-        || !MSimplifyNesting::hasRoom(nestingroom::kNodeRules) || !newNodeLook(e)
-        || e.normalFormState() != MExpression::NormalRaw)
-        return false;
-    TermShape shape;
-    if (!readTerm(e, shape) || shape.hasPower)
-        return false;
-    settleTerm(e);
     return true;
 }
 

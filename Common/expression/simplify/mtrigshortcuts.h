@@ -12,11 +12,6 @@ class MTransformOptions;
 // units, or where a level budget or the nesting bound could tell the two ways apart.
 bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options);
 
-// A product c f(x) g(y) ... of such functions without powers, inside any tree: e's leaves and
-// functions take the states the product rules leave them in, the node itself is left to its caller,
-// which marks it simplified.  False, e untouched, otherwise, as above.
-bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);
-
 // c1 f(x) c2 g(x)^n ... (pi / b) with whole numbers ci, functions sin to cot of plain letters or
 // their powers 2 to 4, and b a
 // whole number above 1, as a derivative in degrees builds its terms: e becomes the quotient of pi
@@ -39,8 +34,3 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options);
 // terms and d share are cancelled, as the factored form of N and the quotient rules leave it,
 // without the factoring search.  False, quotient untouched and no steps spent, otherwise.
 bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options);
-
-// A sum of two terms n f(a) or f(a) as typed, one function at one angle whose value the table has kept, the
-// numbers adding up to 0: the sum is 0 before any value is built, where the rules end.  False, sum
-// untouched, otherwise.
-bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options);

@@ -1812,7 +1812,7 @@ TEST(ExpansionShortcuts, DerivativesOfRootsOfLetterSquaresAsTheRulesExpandThem)
 }
 
 // The derivative of a number times the square root of a x or a x + b is put in expanded form with
-// the number in the quotient, and two such terms over one root are added at once: numbers that
+// the number in the quotient, and two such terms over one root give the rules' trees: numbers that
 // cancel the 2 of the chain rule or not, of either sign, 1 and -1, past the range; radicands with a
 // square in them or none, a x + b in either order; sums that come to 0, to a unit, over other roots
 // or other letters, and a third term.
@@ -1834,10 +1834,6 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
     const int numbers[] = {3, -3, 2, -2, 1, -1, 6, -9, 32768, 32769};
     const int radicands[][2] = {{1, 0}, {2, 0}, {4, 0}, {12, 0}, {-3, 0}, {2, 1}, {3, -6}, {4, 8}, {-1, -5}};
     const MExpression y(MTerm('y', 1));
-    // The sums of two like roots of a letter multiple go at once (root(4x) is like root(x); y and the
-    // other letter differentiate to nothing), up to the root binomials' range of numbers; the rest go
-    // to the rules.
-    int atOnce = 0;
     for (const auto& [a, b] : radicands) {
         for (char letter : {'x', 'Q'}) {
             const MExpression r = root(a, b, letter);
@@ -1857,18 +1853,11 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
                         const std::string how
                             = what + " and " + std::to_string(other) + ", form " + std::to_string(form);
                         ASSERT_TRUE(sameAsTheRules(derivative, how));
-                        const bool like
-                            = b == 0 && (form == 1 || form == 2 || form == 4 || (form == 3 && a == 4));
-                        MExpression probe(derivative);
-                        const bool taken = expandDerivativeOfLikeSquareRoots(probe, nullptr);
-                        EXPECT_EQ(taken, like && std::abs(k) <= 32768) << how;
-                        atOnce += taken;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(atOnce, 1000);
 }
 
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
@@ -1906,9 +1895,9 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem
     }
 }
 
-// The three product shortcuts of square roots refuse most products from the kinds of their two
+// The two product shortcuts of square roots refuse most products from the kinds of their two
 // factors before they read a leaf or compare options: each shape below is taken by the one shortcut
-// named, near misses by none, and each taken shape gives the rules' tree.
+// named, near misses by none, and each shape gives the rules' tree.
 TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShapes)
 {
     const auto leaf = [](int n) {
@@ -1923,19 +1912,19 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
     const auto plus
         = [&](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Sum, a, b); };
     const MExpression x(MTerm('x', 1));
-    enum Taker { None, Binomials, ToWhole, NumberByRoot };
+    enum Taker { None, Binomials, ToWhole };
     struct Row
     {
         MExpression product;
         Taker taker;
     };
     const Row rows[] = {
-        {times(leaf(2), root(2, 8)), NumberByRoot},
-        {times(leaf(-3), root(2, 6)), NumberByRoot},
+        {times(leaf(2), root(2, 8)), None},
+        {times(leaf(-3), root(2, 6)), None},
         {times(root(2, 2), root(2, 8)), ToWhole},
         {times(plus(leaf(2), root(2, 3)), plus(leaf(5), times(leaf(-1), root(2, 3)))), Binomials},
-        {times(leaf(1), root(2, 3)), NumberByRoot},
-        {times(leaf(1), root(2, 8)), NumberByRoot},
+        {times(leaf(1), root(2, 3)), None},
+        {times(leaf(1), root(2, 8)), None},
         {times(leaf(1), root(2, 9)), None},
         {times(root(2, 8), leaf(2)), None},
         {times(leaf(2), root(3, 8)), None},
@@ -1948,10 +1937,9 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
     for (size_t k = 0; k < std::size(rows); ++k) {
         const std::string what = "row " + std::to_string(k);
         ASSERT_TRUE(sameAsTheRules(rows[k].product, what));
-        MExpression a(rows[k].product), b(rows[k].product), c(rows[k].product);
+        MExpression a(rows[k].product), b(rows[k].product);
         EXPECT_EQ(multiplyRootBinomials(a, nullptr), rows[k].taker == Binomials) << what;
         EXPECT_EQ(multiplySquareRootsToWhole(b, nullptr), rows[k].taker == ToWhole) << what;
-        EXPECT_EQ(multiplyNumberBySquareRoot(c, nullptr), rows[k].taker == NumberByRoot) << what;
     }
 }
 
@@ -2974,8 +2962,6 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
     const MExpression beside[]
         = {typedLeaf(MTerm('x', 1)), typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))})};
     for (const Row& row : products) {
-        MExpression probe(row.tree);
-        EXPECT_EQ(multiplyTrigFactorsAtOnce(probe, nullptr), row.taken) << row.what;
         for (const MExpression& other : beside) {
             EXPECT_TRUE(sameAsTheRules(sum({row.tree, other}), std::string(row.what) + ", then another"));
             EXPECT_TRUE(sameAsTheRules(sum({other, row.tree}), std::string(row.what) + ", after another"));
@@ -3101,7 +3087,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const double angles[] = {15, 22.5, 30, 45, 60, 90, 112.5, 180, 270, 337.5, 17};
     const int pairs[][2] = {{3, -3}, {-2, 2}, {1, -1}, {2, 3}, {-1, 2}, {1, 1}, {4, -6}, {-3, -1}, {2, -1}};
-    int merged = 0;
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
         for (const double angle : angles) {
             // The table's value is built and kept the first time, which spends steps only once.
@@ -3111,8 +3096,8 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
                 const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
                     + ": " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
                 const MExpression two = sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle)});
-                MExpression probe(two);
-                merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                // What either way builds and keeps on the way spends steps only the first time.
+                MExpression(two).transform(MTransformOp::ExpandedForm);
                 ASSERT_TRUE(sameAsTheRules(two, what));
                 ASSERT_TRUE(sameAsTheRules(
                     sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle), scaled(-1, kind, angle)}),
@@ -3120,7 +3105,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
             }
         }
     }
-    EXPECT_GT(merged, 120);
     const int cosK = MExpression::Cos;
     const MExpression x = typedLeaf(MTerm('x', 1));
     MExpression ownLook = scaled(-3, cosK, 112.5);
@@ -3129,30 +3113,25 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     {
         const char* what;
         MExpression tree;
-        bool merges;
     } rows[] = {
-        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)}), true},
+        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)})},
         {"2 cos 112.5 - 3 cos 112.5 + cos 112.5",
-            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)}), false},
-        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)}), false},
-        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)}), false},
-        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)}), false},
-        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)}), false},
-        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x}), false},
+            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)})},
+        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)})},
+        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)})},
+        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)})},
+        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)})},
+        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x})},
         {"3 cos 30 x - 3 cos 30 x",
             sum({typedNode(MExpression::Product, {n(3), at(cosK, 30), x}),
-                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})}),
-            false},
+                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})})},
         {"the angle simplified",
             sum({scaled(3, cosK, 112.5),
-                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})}),
-            false},
-        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook}), false},
-        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)}), false},
+                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})})},
+        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook})},
+        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)})},
     };
     for (const Row& row : rows) {
-        MExpression probe(row.tree);
-        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameTreeAsTheRules(row.tree, MTransformOp::ExpandedForm, row.what));
     }
 }
@@ -3182,7 +3161,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
     const double angles[] = {-150, 15, 22.5, 30, 45, 60, 67.5, 112.5, 135, 210, 300, 405};
     const int firsts[] = {1, -1, 2, -3, 4, 6, -8, 12};
     const int seconds[] = {1, -2, 3, -4, 5, 9, -6};
-    int merged = 0;
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
         for (const double angle : angles) {
             if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
@@ -3195,8 +3173,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
                         + std::to_string(angle) + ": " + std::to_string(p) + ", " + std::to_string(q);
                     const MExpression two = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
                     warm(two);
-                    MExpression probe(two);
-                    merged += mergeLikeFunctionsAtAngle(probe, nullptr);
                     ASSERT_TRUE(sameAsTheRules(two, what));
                     ASSERT_TRUE(
                         sameTreeAsTheRules(typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
@@ -3205,39 +3181,33 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
             }
         }
     }
-    EXPECT_GT(merged, 300);
     const int cosK = MExpression::Cos, sinK = MExpression::Sin, secK = MExpression::Sec;
     const struct Row
     {
         const char* what;
         MExpression tree;
-        bool merges;
     } rows[] = {
-        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)}), true},
-        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)}), true},
-        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)}),
-            true},
-        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), true},
-        {"cos 22.5 + cos 22.5, no typed product to scale", sum({at(cosK, 22.5), at(cosK, 22.5)}), false},
-        {"sin 30 + 3 sin 30, to a whole number", sum({at(sinK, 30), scaled(3, sinK, 30)}), true},
-        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)}), false},
-        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)}), false},
-        {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)}), true},
-        {"-1 sec 157.5 + 2 sec 157.5", sum({scaled(-1, secK, 157.5), scaled(2, secK, 157.5)}), true},
+        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)})},
+        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)})},
+        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)})},
+        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)})},
+        {"cos 22.5 + cos 22.5, no typed product to scale", sum({at(cosK, 22.5), at(cosK, 22.5)})},
+        {"sin 30 + 3 sin 30, to a whole number", sum({at(sinK, 30), scaled(3, sinK, 30)})},
+        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)})},
+        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)})},
+        {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)})},
+        {"-1 sec 157.5 + 2 sec 157.5", sum({scaled(-1, secK, 157.5), scaled(2, secK, 157.5)})},
         {"6 sec 22.5 - 2 sec 22.5, the gcd's number multiplied",
-            sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)}), true},
+            sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)})},
         {"-2 csc 22.5 - 2 csc 22.5, the term its own gcd",
-            sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)}), true},
+            sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)})},
         {"tan 22.5 + 2 tan 22.5, a square radicand without a shared number",
-            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)}), true},
-        {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)}),
-            false},
-        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)}), false},
+            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)})},
+        {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)})},
+        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)})},
     };
     for (const Row& row : rows) {
         warm(row.tree);
-        MExpression probe(row.tree);
-        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
 }
@@ -3262,7 +3232,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
     const double angles[]
         = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, -22.5, -112.5, 382.5, -427.5};
     const int numbers[] = {-12, -7, -4, -2, -1, 1, 2, 3, 6, 10, 12};
-    int merged = 0;
     for (const int kind : {int(MExpression::Tan), int(MExpression::Cot)}) {
         for (const double angle : angles) {
             for (const int p : numbers) {
@@ -3278,8 +3247,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
                         const MExpression two = typedNode(
                             MExpression::Sum, {scaled(p, bare, kind, angle), scaled(q, bare, kind, angle)});
                         warm(two);
-                        MExpression probe(two);
-                        merged += mergeLikeFunctionsAtAngle(probe, nullptr);
                         ASSERT_TRUE(sameAsTheRules(two, what));
                         ASSERT_TRUE(sameTreeAsTheRules(
                             typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
@@ -3289,88 +3256,6 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
             }
         }
     }
-    // Every pair but those whose product term is a bare 1 on both sides is merged at once.
-    EXPECT_GT(merged, 2500);
-}
-
-// The square of a table value beside a whole number either way round is built at once, as the sum
-// and root rules leave it: sines and cosines of the 15-degree family over 4, every function at
-// the 30-, 45- and 22.5-degree families, every angle of one turn and beyond it either way, numbers
-// of both signs and beyond the typed range; tangents to cotangents of the 15-degree family, other
-// angles, undefined values, exponents and a 0 are left to the rules.
-TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThem)
-{
-    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
-    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
-    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
-    const auto atHalf
-        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
-    const int wholes[] = {-1000, -17, -4, -3, -2, -1, 1, 2, 3, 4, 9, 250};
-    int taken = 0, expected = 0;
-    const auto check = [&](const MExpression& f, const std::string& at) {
-        // The value is kept the first time the rules build it; an undefined one stays with them.
-        MExpression value(f);
-        value.transform(MTransformOp::ExpandedForm);
-        for (const int k : wholes) {
-            const std::string what = at + " squared, " + std::to_string(k);
-            const MExpression square = typedPower(f, 2);
-            for (const MExpression& tree : {sum({square, n(k)}), sum({n(k), square})}) {
-                MExpression probe(tree);
-                taken += addWholeToSquaredTableValue(probe, nullptr);
-                expected += value.isLegal();
-                if (!sameAsTheRules(tree, what))
-                    return false;
-            }
-        }
-        return true;
-    };
-    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
-        for (int angle = -375; angle <= 735; angle += 15) {
-            const int degrees = (angle % 360 + 360) % 360;
-            const bool fifteen = degrees % 30 == 15 && degrees % 45 != 0;
-            if (fifteen && kind != MExpression::Sin && kind != MExpression::Cos)
-                expected -= 2 * std::size(wholes);
-            ASSERT_TRUE(
-                check(at(kind, angle), "function " + std::to_string(kind) + " at " + std::to_string(angle)));
-        }
-        for (double angle = -382.5; angle <= 742.5; angle += 45)
-            ASSERT_TRUE(check(
-                atHalf(kind, angle), "function " + std::to_string(kind) + " at " + std::to_string(angle)));
-    }
-    // Every defined value but tangents to cotangents of the 15-degree family, every number, both
-    // ways round.
-    EXPECT_EQ(taken, expected);
-    EXPECT_GT(taken, 6000);
-    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
-    const struct Row
-    {
-        const char* what;
-        MExpression tree;
-        bool taken;
-    } rows[] = {
-        {"cos 15 squared plus 2", sum({typedPower(at(cosK, 15), 2), n(2)}), true},
-        {"sin 285 squared minus 4", sum({typedPower(at(sinK, 285), 2), n(-4)}), true},
-        {"plus 0", sum({typedPower(at(sinK, 15), 2), n(0)}), false},
-        {"a cube", sum({typedPower(at(sinK, 15), 3), n(1)}), false},
-        {"at 45", sum({typedPower(at(sinK, 45), 2), n(1)}), true},
-        {"at 30", sum({typedPower(at(cosK, 30), 2), n(1)}), true},
-        {"at 22.5", sum({typedPower(atHalf(cosK, 22.5), 2), n(1)}), true},
-        {"at 17", sum({typedPower(at(cosK, 17), 2), n(1)}), false},
-        {"tan 90, undefined", sum({typedPower(at(MExpression::Tan, 90), 2), n(1)}), false},
-        {"tan 15", sum({typedPower(at(MExpression::Tan, 15), 2), n(1)}), false},
-        {"beside a letter", sum({typedPower(at(cosK, 15), 2), typedLeaf(MTerm('x', 1))}), false},
-        {"three terms", sum({typedPower(at(cosK, 15), 2), n(1), n(2)}), false},
-        {"not squared", sum({at(cosK, 15), n(2)}), false},
-    };
-    for (const Row& row : rows) {
-        MExpression probe(row.tree);
-        EXPECT_EQ(addWholeToSquaredTableValue(probe, nullptr), row.taken) << row.what;
-        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
-    }
-    MTransformOptions levels;
-    levels.budget = 1000000;
-    MExpression budgeted(rows[0].tree);
-    EXPECT_FALSE(addWholeToSquaredTableValue(budgeted, &levels));
 }
 
 // A sine and a cosine at one angle of the 15-degree family, each times a whole number, are added
@@ -4057,17 +3942,15 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
     EXPECT_GE(atOnce, 768);
 }
 
-// A whole number beside a number-and-root over a whole number is put over its bottom at once: the
-// squares of every function at every table angle of both grids as typed, before or after numbers
-// of either sign, and tops whose new number is 0 or shares a factor with the bottom, which the rules
-// reduce.  The sin and cos squares of the 22.5 degree grid must take the shortcut.
+// A whole number beside a number-and-root over a whole number gives the rules' tree: the squares of
+// every function at every table angle of both grids as typed, before or after numbers of either
+// sign, and tops whose new number is 0 or shares a factor with the bottom, which the rules reduce.
 TEST(ExpansionShortcuts, WholeNumbersBesideExactQuotientsAsTheQuotientRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
     const auto sum = [](MExpression a, MExpression b) {
         return typedNode(MExpression::Sum, {std::move(a), std::move(b)});
     };
-    int taken = 0;
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
         for (int halves = 15; halves < 720; halves += 15) {
             MExpression f = typedNode(kind, {typedLeaf(MTerm(MNumber(halves / 2.0)))});
@@ -4082,19 +3965,8 @@ TEST(ExpansionShortcuts, WholeNumbersBesideExactQuotientsAsTheQuotientRulesAddTh
                 ASSERT_TRUE(sameAsTheRules(sum(square, n(w)), what));
                 ASSERT_TRUE(sameAsTheRules(sum(n(w), square), what + ", the number first"));
             }
-            MExpression simplified(square);
-            simplified.transform(MTransformOp::ExpandedForm);
-            MExpression finished(MExpression::Sum, new MExpression(simplified), new MExpression(-2));
-            finished.child(1)->transform(MTransformOp::ExpandedForm);
-            const bool halfGrid = halves % 90 == 45;
-            if (addWholeToExactQuotient(finished, nullptr))
-                ++taken;
-            else
-                EXPECT_FALSE(halfGrid && (kind == MExpression::Sin || kind == MExpression::Cos))
-                    << "function " << kind << " of " << halves << " half degrees";
         }
     }
-    EXPECT_GE(taken, 16);
     // Numbers and roots over a bottom as typed: new top numbers of 0, sharing a factor with the
     // bottom or with the root's number, and roots that are whole numbers.
     for (const int a : {-3, 2, 4, 6})
@@ -4179,14 +4051,10 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
     }
 }
 
-// Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
-// terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
-// their scans, a sine or cosine over 2 beside the other, a tangent, a cotangent or a secant or
-// cosecant is put over 2 as the quotient rules put them (beside 4 - 2 sqrt(2), whose numbers share
-// 2, with the numbers those rules leave raw); at the 15-degree family, two sums of unlike terms
-// are flattened.  Every pair of functions
-// at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
-// orders; the shape is told from the typed tree alone.
+// Two different functions at one odd multiple of 22.5 degrees or of the 15-degree family, each
+// times a number, give the rules' trees, most in fewer steps: every pair of functions at every such
+// angle of a turn and beyond it, numbers that keep a bottom or cancel it, both orders, and sums of
+// like functions, two angles, a third term or a letter beside them.
 TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
 {
     const auto at
@@ -4223,29 +4091,20 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
             }
         }
     };
-    int told = 0, sineAndCosine = 0, quicker = 0;
+    int quicker = 0;
     eachPair(angles, numbers, [&](const MExpression& tree, const std::string& what) {
-        const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
-        told += shape != NotUnlikeValues;
-        sineAndCosine += shape == SineBesideCosineRoots;
         RulesComparison seen;
         ASSERT_TRUE(sameAsTheRules(tree, what, &seen));
         quicker += seen.directSteps < seen.ruledSteps;
     });
-    EXPECT_EQ(told, 10 * 30 * 64);
-    EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
     EXPECT_GT(quicker, 10000);
     // At the 15-degree family two sums of two terms are flattened where no two terms are alike (a
     // tangent or cotangent beside a secant or cosecant, or a sine or cosine times 4 or 8), and the
     // like ones are merged by the rules.
     const int fifteens[] = {-15, 15, 75, 105, 165, 195, 255, 285, 345, 375};
     const int fifteenNumbers[] = {-4, -1, 2, 3, 8};
-    int fifteenTold = 0;
-    eachPair(fifteens, fifteenNumbers, [&](const MExpression& tree, const std::string& what) {
-        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == UnlikeFifteenDegreeSums;
-        ASSERT_TRUE(sameAsTheRules(tree, what));
-    });
-    EXPECT_EQ(fifteenTold, 10 * 30 * 25);
+    eachPair(fifteens, fifteenNumbers,
+        [&](const MExpression& tree, const std::string& what) { ASSERT_TRUE(sameAsTheRules(tree, what)); });
     const int sinK = MExpression::Sin, tanK = MExpression::Tan;
     const struct Row
     {
@@ -4263,13 +4122,8 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         MTransformOptions warm;
         warm.budget = 1000000;
         MExpression(row.tree).transform(MTransformOp::ExpandedForm, &warm);
-        EXPECT_EQ(unlikeValuesAtHalfTableAngle(row.tree, nullptr), NotUnlikeValues) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
-    MTransformOptions levels;
-    levels.budget = 1000000;
-    EXPECT_EQ(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels),
-        NotUnlikeValues);
 }
 
 // Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
