@@ -307,6 +307,7 @@ public:
     static bool isAttachedKind(int kind); // 18, 19, 31, 37, 42, 43, 44
     static int inverseTrigKind(int kind); // 0 for a non-trigonometric kind
     bool isTrigKind(int kind = 0) const; // 20-25 (0: this node's kind)
+    bool isInverseTrigKind() const; // 26-28, 34-36
 
     // Identity and structure.
     bool isLegal() const
@@ -504,9 +505,20 @@ public:
     // whole tree illegal.  Only the operations that simplify or reach the
     // canonical form can fail, and an illegal tree stays illegal.
     bool transform(MTransformOp operation, MTransformOptions* options = nullptr);
+    // Arranging and sign removal, which need no preparation and no restore: false for another
+    // operation.
+    bool arrangeWithoutPreparation(MTransformOp operation);
+    // The shortest of the expanded, divided and factored forms (ties keep the earlier).
+    void takeShortestForm(MTransformOptions& record);
+    void toFactoredExponentForm(MTransformOptions& record);
     bool normalize();
     // The expanded normal form (expression/simplify/mexpandedform.cpp); illegal nodes mark failures.
     void simplifyExpanded(MTransformOptions* options);
+    // A product as typed: its fast paths, then the product rules.
+    void simplifyTypedProduct(MTransformOptions* options);
+    // The nodes of notation (greatest integer, factorial, arrangements, norms, matrices and
+    // vectors, evaluation bars) in the expanded or the factored form; other kinds stay as they are.
+    void simplifyNotation(MTransformOp form, MTransformOptions* options);
     // The tree read as a quotient of two polynomials over opaque atoms and written back sorted, one
     // common denominator (expression/polynomial/mpolynomialform.cpp); the equality fallbacks compare these
     // forms.

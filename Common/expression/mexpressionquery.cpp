@@ -118,6 +118,11 @@ bool MExpression::isTrigKind(int kind) const
     return inRange(k, Sin, Cot);
 }
 
+bool MExpression::isInverseTrigKind() const
+{
+    return inRange(m_kind, ArcSin, ArcTan) || inRange(m_kind, ArcSec, ArcCot);
+}
+
 int trigNameIndex(int kind)
 {
     switch (kind) {

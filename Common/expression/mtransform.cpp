@@ -109,9 +109,8 @@ void markTreeRaw(MExpression& e)
 
 } // namespace
 
-bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
+bool MExpression::arrangeWithoutPreparation(MTransformOp operation)
 {
-    // Arranging and sign removal: no preparation and no restore.
     switch (operation) {
     case MTransformOp::ArrangeFactors:
     case MTransformOp::ArrangeFactorsMultiplyingTerms:
@@ -126,8 +125,52 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
             flatten();
         return true;
     default:
-        break;
+        return false;
     }
+}
+
+void MExpression::takeShortestForm(MTransformOptions& record)
+{
+    const MTransformOptions saved(record);
+    MExpression kept;
+    int keptCount = 0;
+    bool first = true;
+    for (MTransformOp form :
+        {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision, MTransformOp::FactoredForm}) {
+        MExpression scratch(*this);
+        record = saved;
+        scratch.transform(form, &record);
+        const int count = scratch.complexity();
+        // Ties keep the earlier form.
+        if (first || count < keptCount) {
+            kept = std::move(scratch);
+            keptCount = count;
+            first = false;
+        }
+    }
+    takeOver(kept);
+}
+
+void MExpression::toFactoredExponentForm(MTransformOptions& record)
+{
+    transform(MTransformOp::FactoredForm, &record);
+    rootsToPowers(MTransformOp::ExpandedForm, nullptr, false);
+    for (int round = 0; round < kMaxFormRounds; ++round) {
+        combineLikePowers(MTransformOp::ExpandedForm, &record);
+        const bool cancelled = cancelCommonFactors(MTransformOp::ExpandedForm, 1, nullptr);
+        moveNegativeExponents(MTransformOp::ExpandedForm, 1, nullptr);
+        powersToRoots();
+        if (absorbIntoQuotient(0, nullptr))
+            normalizeTree();
+        if (!cancelled)
+            break;
+    }
+}
+
+bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
+{
+    if (arrangeWithoutPreparation(operation))
+        return true;
     // One budget for every pass below, the forms that 604 compares among them.
     const MWorkBudget work;
     // A typed exercise on the laws of exponents or logarithms, or on adding polynomials, comes out as
@@ -208,42 +251,12 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
         collectRepeatedFactors(record, unit);
         stamped = true;
         break;
-    case MTransformOp::ShortestForm: {
-        const MTransformOptions saved(*record);
-        MExpression kept;
-        int keptCount = 0;
-        bool first = true;
-        for (MTransformOp form : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision,
-                 MTransformOp::FactoredForm}) {
-            MExpression scratch(*this);
-            *record = saved;
-            scratch.transform(form, record);
-            const int count = scratch.complexity();
-            // Ties keep the earlier form.
-            if (first || count < keptCount) {
-                kept = std::move(scratch);
-                keptCount = count;
-                first = false;
-            }
-        }
-        takeOver(kept);
+    case MTransformOp::ShortestForm:
+        takeShortestForm(*record);
         break;
-    }
-    case MTransformOp::FactoredExponentForm: {
-        transform(MTransformOp::FactoredForm, record);
-        rootsToPowers(MTransformOp::ExpandedForm, nullptr, false);
-        for (int round = 0; round < kMaxFormRounds; ++round) {
-            combineLikePowers(MTransformOp::ExpandedForm, record);
-            const bool cancelled = cancelCommonFactors(MTransformOp::ExpandedForm, 1, nullptr);
-            moveNegativeExponents(MTransformOp::ExpandedForm, 1, nullptr);
-            powersToRoots();
-            if (absorbIntoQuotient(0, nullptr))
-                normalizeTree();
-            if (!cancelled)
-                break;
-        }
+    case MTransformOp::FactoredExponentForm:
+        toFactoredExponentForm(*record);
         break;
-    }
     case MTransformOp::TidyLeaves:
         flatten();
         normalizeLeaves();

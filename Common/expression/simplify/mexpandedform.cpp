@@ -1096,18 +1096,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
-        if (functionAtNumberProduct(*this)) {
-            simplifyProduct(options);
-            break;
-        }
-        // The binomials' sum of four terms is simplified as the distribution's own sum is.
-        if (expandSquareRootChain(*this, options))
-            break;
-        if (multiplyRootBinomials(*this, options))
-            simplifyExpanded(options);
-        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
-            && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
-            simplifyProduct(options);
+        simplifyTypedProduct(options);
         break;
     case Quotient:
         if (!multiplyOutMonomial(*this, options))
@@ -1134,22 +1123,6 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         if (!evaluateWholeLogarithm(*this, options))
             simplifyLog(options);
         break;
-    case Sin:
-    case Cos:
-    case Tan:
-    case Sec:
-    case Csc:
-    case Cot:
-        simplifyTrig(options);
-        break;
-    case ArcSin:
-    case ArcCos:
-    case ArcTan:
-    case ArcSec:
-    case ArcCsc:
-    case ArcCot:
-        simplifyInverseTrig(options);
-        break;
     case Limit:
         simplifyLimit(options);
         break;
@@ -1163,40 +1136,14 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
     case LeibnizNotation:
         evaluateLeibniz(options);
         break;
-    case GreatestInteger:
-        simplifyGreatestIntegerA(options);
-        break;
-    case Factorial:
-        simplifyFactorialA(options);
-        break;
-    case Permutations:
-        simplifyPermutationsA(options);
-        break;
-    case Combinations:
-        simplifyCombinationsA(options);
-        break;
-    case Norm:
-        simplifyNormA(options);
-        break;
-    case Matrix:
-    case Vector2D:
-    case Vector3D:
-        if (MAttachedObject* m = attachedObject())
-            m->transformParts(MTransformOp::ExpandedForm);
-        break;
-    case Evaluation:
-        // The bar's result replaces the node; its children are not simplified first.
-        if (const MAttachedObject* bar = attachedObject()) {
-            MExpression result;
-            if (bar->evaluateTo(result)) {
-                takeOver(result);
-                markRaw();
-                simplifyExpanded(options);
-            }
-        }
-        break;
     default:
-        // Summations and integrals keep their form; the illegal node stays illegal.
+        if (isTrigKind())
+            simplifyTrig(options);
+        else if (isInverseTrigKind())
+            simplifyInverseTrig(options);
+        else
+            // Summations and integrals keep their form; the illegal node stays illegal.
+            simplifyNotation(MTransformOp::ExpandedForm, options);
         break;
     }
     // Rules that tried a copy and kept the original would hide a spent budget.
@@ -1206,6 +1153,63 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
     m_sizeCached = 0;
     if (options)
         options->leaveLevel();
+}
+
+void MExpression::simplifyTypedProduct(MTransformOptions* options)
+{
+    if (functionAtNumberProduct(*this)) {
+        simplifyProduct(options);
+        return;
+    }
+    // The binomials' sum of four terms is simplified as the distribution's own sum is.
+    if (expandSquareRootChain(*this, options))
+        return;
+    if (multiplyRootBinomials(*this, options))
+        simplifyExpanded(options);
+    else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
+        && !mergePowersOfOneBase(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
+        simplifyProduct(options);
+}
+
+void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options)
+{
+    const bool expanded = form == MTransformOp::ExpandedForm;
+    switch (m_kind) {
+    case GreatestInteger:
+        expanded ? simplifyGreatestIntegerA(options) : simplifyGreatestIntegerB(options);
+        break;
+    case Factorial:
+        expanded ? simplifyFactorialA(options) : simplifyFactorialB(options);
+        break;
+    case Permutations:
+        expanded ? simplifyPermutationsA(options) : simplifyPermutationsB(options);
+        break;
+    case Combinations:
+        expanded ? simplifyCombinationsA(options) : simplifyCombinationsB(options);
+        break;
+    case Norm:
+        expanded ? simplifyNormA(options) : simplifyNormB(options);
+        break;
+    case Matrix:
+    case Vector2D:
+    case Vector3D:
+        if (MAttachedObject* m = attachedObject())
+            m->transformParts(form);
+        break;
+    case Evaluation:
+        // The bar's result replaces the node; its children are not simplified first.
+        if (const MAttachedObject* bar = attachedObject()) {
+            MExpression result;
+            if (bar->evaluateTo(result)) {
+                takeOver(result);
+                markRaw();
+                expanded ? simplifyExpanded(options) : simplifyFactored(options);
+            }
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {

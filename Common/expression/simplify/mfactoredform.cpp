@@ -930,58 +930,18 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     case Absolute:
         simplifyAbsB(options);
         break;
-    case Sin:
-    case Cos:
-    case Tan:
-    case Sec:
-    case Csc:
-    case Cot:
-        if (simplifyChildren(*this, options))
-            simplifyTrigB();
-        break;
-    case ArcSin:
-    case ArcCos:
-    case ArcTan:
-    case ArcSec:
-    case ArcCsc:
-    case ArcCot:
-        if (simplifyChildren(*this, options))
-            simplifyInverseTrigB();
-        break;
-    case GreatestInteger:
-        simplifyGreatestIntegerB(options);
-        break;
-    case Factorial:
-        simplifyFactorialB(options);
-        break;
-    case Permutations:
-        simplifyPermutationsB(options);
-        break;
-    case Combinations:
-        simplifyCombinationsB(options);
-        break;
-    case Norm:
-        simplifyNormB(options);
-        break;
-    case Matrix:
-    case Vector2D:
-    case Vector3D:
-        if (MAttachedObject* m = attachedObject())
-            m->transformParts(MTransformOp::FactoredForm);
-        break;
-    case Evaluation:
-        // The bar's result replaces the node; its children are not simplified first.
-        if (const MAttachedObject* bar = attachedObject()) {
-            MExpression result;
-            if (bar->evaluateTo(result)) {
-                takeOver(result);
-                markRaw();
-                simplifyFactored(options);
-            }
-        }
-        break;
     default:
-        // Limits, compositions, derivatives, attached objects: their own rules keep them as written.
+        if (isTrigKind()) {
+            if (simplifyChildren(*this, options))
+                simplifyTrigB();
+        } else if (isInverseTrigKind()) {
+            if (simplifyChildren(*this, options))
+                simplifyInverseTrigB();
+        } else {
+            // Limits, compositions, derivatives, attached objects: their own rules keep them as
+            // written.
+            simplifyNotation(MTransformOp::FactoredForm, options);
+        }
         break;
     }
     // Rules that tried a copy and kept the original would hide a spent budget.

@@ -29,12 +29,6 @@ bool simplifyChildrenFactored(MExpression& node, MTransformOptions* options)
     return true;
 }
 
-bool isInverseTrigKind(int kind)
-{
-    return (kind >= MExpression::ArcSin && kind <= MExpression::ArcTan)
-        || (kind >= MExpression::ArcSec && kind <= MExpression::ArcCot);
-}
-
 // The node becomes result but keeps reading its angles in its own unit.
 void replaceKeepingUnit(MExpression& node, MExpression& result)
 {
@@ -324,7 +318,7 @@ void MExpression::simplifyTrigB()
 
 void MExpression::simplifyInverseTrigB()
 {
-    if (!isInverseTrigKind(m_kind) || childCount() != 1)
+    if (!isInverseTrigKind() || childCount() != 1)
         return;
     if (!child(0)->isLegal()) {
         clear();
