@@ -53,7 +53,7 @@ MBoxSize textBox(QPainter* painter, const QString& text, MIntPoint& position, bo
 
 QString choiceLabel(char letter)
 {
-    return QString::asprintf("%c)  ", letter);
+    return QString(QLatin1Char(letter)) + QLatin1String(")  ");
 }
 
 // Work figure with the answer figure added, as one figure.
@@ -905,8 +905,9 @@ struct MExpQuestion::Box
 QString MExpQuestion::numberLabel(bool printNumber) const
 {
     QString label;
+    // Without a format string: every pass of a long assignment labels each question again.
     if (printNumber && isNumbered())
-        label = QString::asprintf("%i)  ", number());
+        label = QString::number(number()) + QLatin1String(")  ");
     if (instructionShown())
         label += QString::fromUtf8(instruction().constData());
     return label;
@@ -1245,9 +1246,9 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
     if (!isNumbered())
         text = QStringLiteral("***");
     else if (answerFormat() == MultipleChoice)
-        text = QString::asprintf("%i)  %c", number(), choiceLetter(m_correctIndex));
+        text = QString::number(number()) + QLatin1String(")  ") + QLatin1Char(choiceLetter(m_correctIndex));
     else {
-        text = QString::asprintf("%i)  ", number());
+        text = QString::number(number()) + QLatin1String(")  ");
         answer = !m_specialAnswer.isEmpty() && m_mcShape ? &m_specialAnswer : &m_choices[m_correctIndex];
     }
     MIntPoint probe(0, 0);
