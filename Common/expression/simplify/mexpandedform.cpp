@@ -13,6 +13,7 @@
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/mkeptforms.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
@@ -823,6 +824,7 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
     }
     thread_local std::unordered_map<std::string, MExpression> known;
     if (keyed) {
+        MKeptForm::noteUnreplayedWork();
         const auto found = known.find(key);
         if (found != known.end()) {
             radicand = found->second;
@@ -1184,6 +1186,9 @@ bool addNumberToNumberAndRoot(MExpression& sum, const MTransformOptions* options
 void MExpression::simplifyExpanded(MTransformOptions* options)
 {
     if (m_state == NormalA)
+        return;
+    const MKeptForm kept(*this, options);
+    if (kept.recalled())
         return;
     const MSimplifyNesting nesting;
     const MWorkBudget work;
