@@ -1,5 +1,6 @@
 #include "expression/simplify/mkeptforms.h"
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/mtreewalk.h"
 #include "expression/simplify/msimplifynesting.h"
@@ -76,6 +77,8 @@ struct Entry
     long steps;
     // Levels the making entered below the one it started at.
     int span;
+    // The equality's store as the making left it: kept forms are exact only while it lives on.
+    unsigned long sidesGeneration;
     bool withOptions;
     MTransformOptions options;
 };
@@ -172,7 +175,7 @@ MKeptForm::MKeptForm(MExpression& e, MTransformOptions* options)
     for (auto it = from; it != to; ++it) {
         const Entry& entry = it->second;
         if (entry.withOptions != (options != nullptr) || (options && !(entry.options == *options))
-            || !sameInput(entry.input, e))
+            || entry.sidesGeneration != MComparedSide::storeGeneration() || !sameInput(entry.input, e))
             continue;
         // Where its steps would not all fit, or a rule could meet the nesting bound, it is made again.
         if (!roomBelow(entry.span) || !MWorkBudget::hasRoomFor(entry.steps))
@@ -194,6 +197,7 @@ MKeptForm::MKeptForm(MExpression& e, MTransformOptions* options)
     m_depth = MSimplifyNesting::depth();
     m_peakBefore = MSimplifyNesting::peak();
     m_call = MWorkBudget::call();
+    m_sidesGeneration = MComparedSide::storeGeneration();
     MSimplifyNesting::setPeak(m_depth);
     if (options)
         m_options = std::make_unique<MTransformOptions>(*options);
@@ -207,7 +211,8 @@ MKeptForm::~MKeptForm()
     MSimplifyNesting::setPeak(std::max(m_peakBefore, MSimplifyNesting::peak()));
     Store& s = store();
     if (MWorkBudget::call() != m_call || s.call != m_call || s.unreplayed != m_unreplayedBefore
-        || !roomBelow(span) || !MWorkBudget::spend(0) || !m_tree.isLegal())
+        || MComparedSide::storeGeneration() != m_sidesGeneration || !roomBelow(span) || !MWorkBudget::spend(0)
+        || !m_tree.isLegal())
         return;
     const long nodes = nodeCount(*m_input) + nodeCount(m_tree);
     if (nodes > kKeptNodes / 4)
@@ -217,7 +222,7 @@ MKeptForm::~MKeptForm()
         s.nodes = 0;
     }
     s.entries.emplace(m_hash,
-        Entry {std::move(*m_input), m_tree, MWorkBudget::steps() - m_stepsBefore, span, m_options != nullptr,
-            m_options ? *m_options : MTransformOptions()});
+        Entry {std::move(*m_input), m_tree, MWorkBudget::steps() - m_stepsBefore, span, m_sidesGeneration,
+            m_options != nullptr, m_options ? *m_options : MTransformOptions()});
     s.nodes += nodes;
 }

@@ -40,6 +40,7 @@ private:
     int m_depth = 0;
     int m_peakBefore = 0;
     unsigned long m_call = 0;
+    unsigned long m_sidesGeneration = 0;
     bool m_recalled = false;
     bool m_watching = false;
 };
