@@ -67,7 +67,8 @@ bool sameInput(const MExpression& a, const MExpression& b)
 // Bounds of one call's store: past them it starts again.
 constexpr size_t kKept = 4096;
 constexpr long kKeptNodes = 1 << 18;
-// Smaller trees are made again faster than they are looked up.
+// Smaller trees are made again faster than they are looked up.  Only sums and quotients are kept:
+// the products and powers met again were few, and their copies cost more than the hits saved.
 constexpr long kFewestNodes = 16;
 
 struct Entry
@@ -161,7 +162,7 @@ void MKeptForm::noteUnreplayedWork()
 MKeptForm::MKeptForm(MExpression& e, MTransformOptions* options)
     : m_tree(e)
 {
-    if (e.childCount() == 0 || MExpression::isAttachedKind(e.kind()) || !MWorkBudget::running()
+    if ((e.kind() != MExpression::Sum && e.kind() != MExpression::Quotient) || !MWorkBudget::running()
         || (options && !options->isUnlimited()) || MSimplifyNesting::exhausted()
         || !MWorkBudget::hasRoomFor(0))
         return;
