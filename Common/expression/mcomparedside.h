@@ -24,6 +24,11 @@ public:
     const MExpression& tree() const { return *m_tree; }
     void reset();
 
+    // Changes whenever the equality's store of expanded copies starts again.  Work that skips
+    // comparisons is exact only while it stays the same: a comparison made again after the store
+    // started again would have filled it again, and a full hit spends its steps at once.
+    static unsigned long storeGeneration();
+
     // a.tree() == b.tree(), with a in the equality's left place and b in its right.
     friend bool sameValue(MComparedSide& a, MComparedSide& b);
 

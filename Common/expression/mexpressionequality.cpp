@@ -63,6 +63,9 @@ bool exactlyAlike(const MExpression& a, const MExpression& b)
     return true;
 }
 
+// How often the store below started again (MComparedSide::storeGeneration).
+thread_local unsigned long t_sidesStarted = 0;
+
 // The expanded copies equality makes of a side.  While a sum's like terms are sought and a
 // quotient's factors cancelled, the same part is compared with one term after another, and its
 // copy was simplified again for each: within one outermost call its form cannot change, so it is
@@ -79,6 +82,7 @@ public:
         quint32 hash = 0;
         if (keep) {
             if (kept.m_call != MWorkBudget::call()) {
+                ++t_sidesStarted;
                 kept.m_entries.clear();
                 kept.m_nodes = 0;
                 kept.m_call = MWorkBudget::call();
@@ -107,6 +111,7 @@ public:
             const long nodes = nodeCount(e) + nodeCount(form);
             if (nodes <= kKeptNodes / 4) {
                 if (kept.m_entries.size() >= kKept || kept.m_nodes + nodes > kKeptNodes) {
+                    ++t_sidesStarted;
                     kept.m_entries.clear();
                     kept.m_nodes = 0;
                 }
@@ -358,6 +363,11 @@ MComparedSide& MComparedSide::operator=(MComparedSide&& other) noexcept = defaul
 void MComparedSide::reset()
 {
     m_forms.reset();
+}
+
+unsigned long MComparedSide::storeGeneration()
+{
+    return t_sidesStarted;
 }
 
 namespace {

@@ -8,11 +8,13 @@
 // Attached objects are worked through their own parts: a matrix simplifies its cells, matrix factors
 // of a product are multiplied, an evaluation bar that can be carried out is replaced by its result.
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/mkeptforms.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
@@ -256,22 +258,57 @@ bool plainlyDifferentFinishedParts(const MExpression& a, const MExpression& b)
         && isNonAlgebraicKind(b.kind()) && (plainPart(a) || plainPart(b));
 }
 
-// Every part of a has an equal one in b, and the other way round.
-bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const MExpression*>& b)
+// The compared sides of the terms' parts in the merge's pair loop: a term's parts meet the parts of
+// every other term, and each comparison copied, expanded and collected both again.  A term's sides
+// are made at its first comparison and forgotten when the merge changes the term.
+class PartSides
 {
-    auto covered
-        = [](const std::vector<const MExpression*>& from, const std::vector<const MExpression*>& in) {
-              for (const MExpression* p : from) {
-                  bool found = false;
-                  for (size_t k = 0; k < in.size() && !found; ++k)
-                      found = !plainlyDifferentRoots(*p, *in[k]) && !plainlyDifferentFinishedParts(*p, *in[k])
-                          && *p == *in[k];
-                  if (!found)
-                      return false;
-              }
-              return true;
-          };
-    return covered(a, b) && covered(b, a);
+public:
+    MComparedSide& of(const MExpression* term, const std::vector<const MExpression*>& parts, size_t k)
+    {
+        Held& held = m_sides[term];
+        const unsigned long generation = MComparedSide::storeGeneration();
+        if (held.sides.empty()) {
+            held.sides.reserve(parts.size());
+            for (const MExpression* p : parts)
+                held.sides.emplace_back(*p);
+        } else if (held.generation != generation) {
+            // The equality's store started again: each comparison would make its copies anew.
+            for (MComparedSide& side : held.sides)
+                side.reset();
+        }
+        held.generation = generation;
+        return held.sides[k];
+    }
+    void forget(const MExpression* term) { m_sides.erase(term); }
+
+private:
+    struct Held
+    {
+        unsigned long generation = 0;
+        std::vector<MComparedSide> sides;
+    };
+    std::unordered_map<const MExpression*, Held> m_sides;
+};
+
+// Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
+bool sameParts(const MExpression* ta, const std::vector<const MExpression*>& a, const MExpression* tb,
+    const std::vector<const MExpression*>& b, PartSides& sides)
+{
+    auto covered = [&sides](const MExpression* tf, const std::vector<const MExpression*>& from,
+                       const MExpression* ti, const std::vector<const MExpression*>& in) {
+        for (size_t j = 0; j < from.size(); ++j) {
+            const MExpression* p = from[j];
+            bool found = false;
+            for (size_t k = 0; k < in.size() && !found; ++k)
+                found = !plainlyDifferentRoots(*p, *in[k]) && !plainlyDifferentFinishedParts(*p, *in[k])
+                    && sameValue(sides.of(tf, from, j), sides.of(ti, in, k));
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    return covered(ta, a, tb, b) && covered(tb, b, ta, a);
 }
 
 // The first part collectNonAlgebraic finds in e, or none.
@@ -775,6 +812,7 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
     }
     thread_local std::unordered_map<std::string, MExpression> known;
     if (keyed) {
+        MKeptForm::noteUnreplayedWork();
         const auto found = known.find(key);
         if (found != known.end()) {
             radicand = found->second;
@@ -1080,6 +1118,9 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 void MExpression::simplifyExpanded(MTransformOptions* options)
 {
     if (m_state == NormalA)
+        return;
+    const MKeptForm kept(*this, options);
+    if (kept.recalled())
         return;
     const MSimplifyNesting nesting;
     const MWorkBudget work;
@@ -1477,10 +1518,15 @@ struct PairMergeState
             found = shapes.emplace(term, shapeOf(*term)).first;
         return found->second;
     }
+    // The compared sides of each term's parts, kept until the term changes.
+    PartSides sides;
+
     void changing(const MExpression* a, const MExpression* b)
     {
         shapes.erase(a);
         shapes.erase(b);
+        sides.forget(a);
+        sides.forget(b);
     }
 };
 
@@ -1503,7 +1549,7 @@ bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const MExpr
     state.pi.clear();
     collectNonAlgebraic(tj, state.pj);
     collectNonAlgebraic(ti, state.pi);
-    if (state.pj.empty() || state.pi.empty() || !sameParts(state.pj, state.pi)
+    if (state.pj.empty() || state.pi.empty() || !sameParts(&tj, state.pj, &ti, state.pi, state.sides)
         || !sameShapes(state.shape(&tj), state.shape(&ti)))
         return false;
     expressionGcd(g, tj, ti);
