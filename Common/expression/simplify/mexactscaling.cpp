@@ -4,7 +4,6 @@
 #include "expression/simplify/mexactscaling.h"
 #include "expression/mexpression.h"
 #include "expression/simplify/mexactvalues.h"
-#include "expression/simplify/mkeptforms.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mwholeleaf.h"
@@ -1499,8 +1498,6 @@ bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruled
     }
     int n = 0;
     if (wholeLeaf(*exponent, n) && n == 2) {
-        // The squares below are kept for the process, their steps spent once.
-        MKeptForm::noteUnreplayedWork();
         const MExpression& square = keptSquare(slot, *kept);
         if (square.kind() != MExpression::Illegal) {
             power.copyDetached(square);

@@ -1,6 +1,5 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/mtreeedits.h"
-#include "expression/simplify/mkeptforms.h"
 #include "expression/simplify/mworkbudget.h"
 
 #include "expression/mexpression.h"
@@ -177,8 +176,6 @@ const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot)
     if (!angle || angle->kind() != MExpression::TermLeaf || angle->normalFormState() == MExpression::NormalA
         || angle->term().isNormalized() || angle->term().variables().count() != 0)
         return nullptr;
-    // The values are kept for the process, the steps of their making spent once.
-    MKeptForm::noteUnreplayedWork();
     const MNumber& c = angle->term().coefficientRef();
     if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
         return nullptr;
@@ -479,7 +476,6 @@ public:
         const int slot = slotOf(degrees);
         if (slot < 0)
             return computeExactTrigValue(code, out, degrees);
-        MKeptForm::noteUnreplayedWork();
         std::atomic<const MExpression*>& cell = m_cells[code][slot];
         if (const MExpression* known = cell.load(std::memory_order_acquire)) {
             out = *known;

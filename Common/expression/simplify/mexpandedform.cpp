@@ -14,7 +14,6 @@
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
-#include "expression/simplify/mkeptforms.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
@@ -812,7 +811,6 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
     }
     thread_local std::unordered_map<std::string, MExpression> known;
     if (keyed) {
-        MKeptForm::noteUnreplayedWork();
         const auto found = known.find(key);
         if (found != known.end()) {
             radicand = found->second;
@@ -1118,9 +1116,6 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 void MExpression::simplifyExpanded(MTransformOptions* options)
 {
     if (m_state == NormalA)
-        return;
-    const MKeptForm kept(*this, options);
-    if (kept.recalled())
         return;
     const MSimplifyNesting nesting;
     const MWorkBudget work;

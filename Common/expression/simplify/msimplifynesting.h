@@ -34,8 +34,6 @@ public:
     {
         if (++t_depth > kMaxNesting)
             t_exhausted = true;
-        if (t_depth > t_peak)
-            t_peak = t_depth;
     }
     ~MSimplifyNesting()
     {
@@ -52,12 +50,8 @@ public:
     static bool exhausted() { return t_exhausted; }
     // Whether levels more could be entered here without passing the bound.
     static bool hasRoom(int levels) { return t_depth + levels <= kMaxNesting; }
-    // The deepest level entered since the last setPeak: what a kept form's making reached.
-    static int peak() { return t_peak; }
-    static void setPeak(int level) { t_peak = level; }
 
 private:
     static inline thread_local int t_depth = 0;
     static inline thread_local bool t_exhausted = false;
-    static inline thread_local int t_peak = 0;
 };
