@@ -585,9 +585,12 @@ void MGenerator::restoreTexts(const TextsSnapshot& texts)
 
 // ---- Set-wide settings ----
 
+// The settings' revision moves only with a new value: printing shows and hides the answers of
+// every set, and a moved revision stores the set again at the next undo step.
 void MGenerator::setAnswersRevealed(bool revealed)
 {
-    touchSettings();
+    if (m_answersRevealed != (revealed ? 1 : 0))
+        touchSettings();
     m_answersRevealed = revealed ? 1 : 0;
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->setAnswersRevealed(revealed);
@@ -595,7 +598,8 @@ void MGenerator::setAnswersRevealed(bool revealed)
 
 void MGenerator::setSpacing(int twips)
 {
-    touchSettings();
+    if (m_spaceTrailing != twips)
+        touchSettings();
     m_spaceTrailing = twips;
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->setSpace(twips);
@@ -603,8 +607,10 @@ void MGenerator::setSpacing(int twips)
 
 void MGenerator::adjustSpacing(int delta)
 {
-    touchSettings();
-    m_spaceTrailing = qMax(0, m_spaceTrailing + delta);
+    const qint32 spacing = qMax(0, m_spaceTrailing + delta);
+    if (spacing != m_spaceTrailing)
+        touchSettings();
+    m_spaceTrailing = spacing;
     for (ListPosition pos = m_questions.headPosition(); pos;)
         asQuestion(m_questions.nextValue(pos))->adjustSpace(delta);
 }
