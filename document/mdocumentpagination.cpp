@@ -495,12 +495,18 @@ bool MDocumentPagination::setsOnPage(int page, int& first, int& last, bool& answ
     return true;
 }
 
+bool MDocumentPagination::recordCurrent() const
+{
+    const PageRecord& rec = m_record;
+    return rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count();
+}
+
 void MDocumentPagination::keepScreenRecord(int page)
 {
     const PageRecord& rec = m_record;
     // A pass without the key (the page count's) serves the question pages as well.
-    const bool serves = rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count()
-        && (page <= rec.questionEnd || (rec.withAnswerKey && !rec.oddAnswersOnly));
+    const bool serves
+        = recordCurrent() && (page <= rec.questionEnd || (rec.withAnswerKey && !rec.oddAnswersOnly));
     if (!serves)
         measurePageCount(true, false);
 }
@@ -541,9 +547,8 @@ double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswers
 
 double MDocumentPagination::keptQuestionPageCount()
 {
-    const PageRecord& rec = m_record;
-    if (rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count())
-        return rec.questionPages;
+    if (recordCurrent())
+        return m_record.questionPages;
     return measurePageCount(false, false);
 }
 

@@ -114,6 +114,8 @@ private:
     // last pass may have moved; returns the cursor.
     MPageLayoutCursor countingPass(
         QPainter* painter, bool withAnswerKey, bool oddAnswersOnly, bool fromTheTop = false);
+    // The kept pass was made at this layout revision, for these sets.
+    bool recordCurrent() const;
     // Makes the screen's pass again unless the kept one is current and reaches page.
     void keepScreenRecord(int page);
     void renderRecorded(QPainter* painter, int page, bool oddAnswersOnly, bool noFooter);

@@ -666,23 +666,9 @@ bool MDocumentStorage::restoreUndoState(const MUndoState& state, std::vector<std
 
 namespace {
 
-std::vector<quint64> revisionsOfSet(const MGenerator& set)
-{
-    std::vector<quint64> out;
-    out.reserve(size_t(set.questionCount()));
-    for (int i = 0; i < set.questionCount(); ++i)
-        out.push_back(set.questionAt(i)->contentRevision());
-    return out;
-}
-
 bool numberedAs(const MGenerator& set, qint32 start, const std::vector<MQuestion::Numbering>& numbering)
 {
-    if (set.startNumber() != start || set.questionCount() != int(numbering.size()))
-        return false;
-    for (int q = 0; q < set.questionCount(); ++q)
-        if (set.questionAt(q)->numbering() != numbering[size_t(q)])
-            return false;
-    return true;
+    return set.startNumber() == start && MUndoState::numberedAs(set, numbering);
 }
 
 } // namespace
@@ -836,7 +822,7 @@ bool MDocumentStorage::restoreUndoStateFrom(const MUndoState& state, const MUndo
             if (source[size_t(j)] < 0)
                 all.push_back(std::move(madeRevisions[next++]));
             else
-                all.push_back(revisionsOfSet(*set));
+                all.push_back(MUndoState::revisionsOf(*set));
         }
         for (MQuestion* q : spare)
             delete q;

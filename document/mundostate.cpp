@@ -83,8 +83,7 @@ std::shared_ptr<const std::vector<MQuestion::Numbering>> numberingOfSet(const MG
 
 } // namespace
 
-namespace {
-std::vector<quint64> revisionsOf(const MGenerator& set)
+std::vector<quint64> MUndoState::revisionsOf(const MGenerator& set)
 {
     std::vector<quint64> out;
     out.reserve(size_t(set.questionCount()));
@@ -93,6 +92,17 @@ std::vector<quint64> revisionsOf(const MGenerator& set)
     return out;
 }
 
+bool MUndoState::numberedAs(const MGenerator& set, const std::vector<MQuestion::Numbering>& numbering)
+{
+    if (size_t(set.questionCount()) != numbering.size())
+        return false;
+    for (int i = 0; i < set.questionCount(); ++i)
+        if (set.questionAt(i)->numbering() != numbering[size_t(i)])
+            return false;
+    return true;
+}
+
+namespace {
 // Compared in place: an undo step walks every set of the document and most are as they were.
 bool revisedAs(const MGenerator& set, const std::vector<quint64>& revisions)
 {
@@ -100,16 +110,6 @@ bool revisedAs(const MGenerator& set, const std::vector<quint64>& revisions)
         return false;
     for (int i = 0; i < set.questionCount(); ++i)
         if (set.questionAt(i)->contentRevision() != revisions[size_t(i)])
-            return false;
-    return true;
-}
-
-bool numberedAs(const MGenerator& set, const std::vector<MQuestion::Numbering>& numbering)
-{
-    if (size_t(set.questionCount()) != numbering.size())
-        return false;
-    for (int i = 0; i < set.questionCount(); ++i)
-        if (!(set.questionAt(i)->numbering() == numbering[size_t(i)]))
             return false;
     return true;
 }
@@ -241,12 +241,12 @@ std::shared_ptr<const MUndoState> MUndoStateMaker::take(MDocumentStorage& docume
                     = MAssignmentContainer::compress(storeWithoutNumbering(*set), kRecordLevel);
                 record->kind = set->runtimeClass();
                 key.settings = set->settingsRevision();
-                key.revisions = std::make_shared<const std::vector<quint64>>(revisionsOf(*set));
+                key.revisions = std::make_shared<const std::vector<quint64>>(MUndoState::revisionsOf(*set));
                 key.record = std::move(record);
                 key.numbering.reset();
             }
             // Renumbering rewrites the numbers of every set after an edit: most keep theirs.
-            if (!key.numbering || !numberedAs(*set, *key.numbering))
+            if (!key.numbering || !MUndoState::numberedAs(*set, *key.numbering))
                 key.numbering = numberingOfSet(*set);
             key.pass = pass;
             ++seen;

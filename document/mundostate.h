@@ -29,6 +29,9 @@ public:
     bool sharesRecord(int index, const MUndoState& other, int otherIndex) const;
     // Bytes held by this state alone or shared with others, compressed (for the benchmarks).
     qint64 storedBytes() const;
+    // The revisions of the set's questions, and whether its questions carry these numbers.
+    static std::vector<quint64> revisionsOf(const MGenerator& set);
+    static bool numberedAs(const MGenerator& set, const std::vector<MQuestion::Numbering>& numbering);
 
 private:
     friend class MUndoStateMaker;
