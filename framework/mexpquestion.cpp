@@ -51,6 +51,20 @@ MBoxSize textBox(QPainter* painter, const QString& text, MIntPoint& position, bo
     return drawTextBox(painter, baseFont(), text, position, measureOnly);
 }
 
+// What a question's number is followed by, in its label and in its key entry.
+const QString& numberSuffix()
+{
+    static const QString suffix = QStringLiteral(")  ");
+    return suffix;
+}
+
+// The measure of the number and its suffix: looked up by the number, since a renumbering asks it
+// of every later question.
+MBoxSize numberBox(QPainter* painter, int number)
+{
+    return numberTextBox(painter, baseFont(), number, numberSuffix());
+}
+
 QString choiceLabel(char letter)
 {
     return QString(QLatin1Char(letter)) + QLatin1String(")  ");
@@ -861,7 +875,6 @@ struct MExpQuestion::Box
     int printableWidth = 0;
     QFont font;
 
-    QString numberLabel;
     // The label and the problem, on the first line, as placed (scaled when wider than the page).
     MBoxSize first;
     int firstY = 0;
@@ -907,7 +920,7 @@ QString MExpQuestion::numberLabel(bool printNumber) const
     QString label;
     // Without a format string: every pass of a long assignment labels each question again.
     if (printNumber && isNumbered())
-        label = QString::number(number()) + QLatin1String(")  ");
+        label = QString::number(number()) + numberSuffix();
     if (instructionShown())
         label += QString::fromUtf8(instruction().constData());
     return label;
@@ -930,17 +943,23 @@ bool MExpQuestion::renumberedAlike(QPainter* painter, Box& box) const
                 return false;
         }
     }
-    QString label = numberLabel(box.printNumber);
-    if (label != box.numberLabel) {
-        MIntPoint probe(0, 0);
-        const MBoxSize is = textBox(painter, label, probe, true);
+    // Everything else the label shows moves the content revision.
+    if (box.numbering.number != now.number) {
+        const MBoxSize is = labelBox(painter, box.printNumber);
         if (is.width() != box.label.width() || is.height() != box.label.height()
             || is.depth() != box.label.depth())
             return false;
-        box.numberLabel = std::move(label);
     }
     box.numbering = now;
     return true;
+}
+
+MBoxSize MExpQuestion::labelBox(QPainter* painter, bool printNumber) const
+{
+    if (printNumber && isNumbered() && !instructionShown())
+        return numberBox(painter, number());
+    MIntPoint probe(0, 0);
+    return textBox(painter, numberLabel(printNumber), probe, true);
 }
 
 const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool printNumber, bool gridChoices)
@@ -966,12 +985,8 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     const int a = mathAxisHeight(baseFont());
     const int format = answerFormat();
 
-    box->numberLabel = numberLabel(printNumber);
-
-    MIntPoint probe(0, 0);
-    const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
-    box->label = labelBox;
-    const MBoxSize natural = labelBox.beside(problemSize(painter));
+    box->label = labelBox(painter, printNumber);
+    const MBoxSize natural = box->label.beside(problemSize(painter));
     box->firstScale = fitScale(0, natural.width(), pageWidth);
     const MBoxSize first = scaledBox(natural, box->firstScale);
     box->first = first;
@@ -1109,7 +1124,7 @@ void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin)
     {
         MIntPoint at(x0, y0 + box.firstY);
         const ScaledAbout fit(painter, at, box.firstScale);
-        textBox(painter, box.numberLabel, at, false);
+        textBox(painter, numberLabel(box.printNumber), at, false);
         m_problem.draw(painter, at, 0);
     }
 
@@ -1243,16 +1258,19 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
         return MIntPoint(kEntryLeastWidth, 0);
     QString text;
     const MMathList* answer = nullptr;
-    if (!isNumbered())
+    MIntPoint probe(0, 0);
+    MBoxSize natural;
+    if (!isNumbered()) {
         text = QStringLiteral("***");
-    else if (answerFormat() == MultipleChoice)
-        text = QString::number(number()) + QLatin1String(")  ") + QLatin1Char(choiceLetter(m_correctIndex));
-    else {
-        text = QString::number(number()) + QLatin1String(")  ");
+        natural = textBox(painter, text, probe, true);
+    } else if (answerFormat() == MultipleChoice) {
+        text = QString::number(number()) + numberSuffix() + QLatin1Char(choiceLetter(m_correctIndex));
+        natural = textBox(painter, text, probe, true);
+    } else {
+        // The text is written only when painted: every pass measures each entry of the key.
+        natural = numberBox(painter, number());
         answer = !m_specialAnswer.isEmpty() && m_mcShape ? &m_specialAnswer : &m_choices[m_correctIndex];
     }
-    MIntPoint probe(0, 0);
-    MBoxSize natural = textBox(painter, text, probe, true);
     if (answer)
         natural.extendBeside(answer->draw(painter, probe, 1));
     // An entry wider than the page (a chart beside a long label) is made to fit it.
@@ -1262,6 +1280,8 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
     if (!measureOnly) {
         MIntPoint at = p;
         const ScaledAbout fit(painter, p, scale);
+        if (answer)
+            text = QString::number(number()) + numberSuffix();
         textBox(painter, text, at, false);
         if (answer)
             answer->draw(painter, at, 0);

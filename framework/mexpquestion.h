@@ -136,6 +136,8 @@ private:
     QString numberLabel(bool printNumber) const;
     // The box measured for other numbers would measure the same for these (then it takes them).
     bool renumberedAlike(QPainter* painter, Box& box) const;
+    // The measure of what the first line begins with.
+    MBoxSize labelBox(QPainter* painter, bool printNumber) const;
     void paintBox(QPainter* painter, const Box& box, MIntPoint origin) const;
     void drawChoice(QPainter* painter, int index, int x, int y) const;
     void drawStar(QPainter* painter, int rightX, int y) const;

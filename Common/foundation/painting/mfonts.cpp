@@ -31,6 +31,10 @@ struct MetricsSlot
     int dpi = -1;
     QFontMetrics metrics {QFont()};
     QHash<QString, int> widths;
+    // Widths of a number and a fixed suffix, by the number: each question's label is one, and a
+    // pass over a long assignment reaches them all, in order, after every renumbering.
+    QString numberSuffix;
+    std::vector<int> numberWidths;
 };
 
 struct MetricsCache
@@ -143,6 +147,7 @@ MetricsSlot& metricsSlot(const QFont& font, QPaintDevice* device)
     slot.dpi = dpi;
     slot.metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
     slot.widths.clear();
+    slot.numberWidths.clear();
     return slot;
 }
 
@@ -292,6 +297,29 @@ void setupPainter(QPainter* painter, int colour, double scale)
     painter->setBackgroundMode(Qt::TransparentMode);
 }
 
+namespace {
+
+// A text box's height and depth follow from its font's size alone.
+MBoxSize textExtent(const QFont& font, bool symbol, int width)
+{
+    // Wide arithmetic: a font from a damaged record can carry any pixel size.
+    const qint64 size = fontPixelSize(font);
+    qint64 depth;
+    qint64 height;
+    if (symbol) {
+        depth = size * 53 / 240;
+        height = depth + size;
+    } else {
+        depth = size * 29 / 120;
+        height = depth + size * 9 / 10;
+    }
+    depth = std::min<qint64>(depth, INT_MAX / 2);
+    height = std::min<qint64>(height, INT_MAX / 2);
+    return MBoxSize(width, int(height), int(depth));
+}
+
+} // namespace
+
 MBoxSize drawTextBox(
     QPainter* painter, const QFont& font, const QString& text, MIntPoint& position, bool measureOnly)
 {
@@ -317,22 +345,30 @@ MBoxSize drawTextBox(
         painter->setWorldTransform(world);
         painter->setFont(previous);
     }
-    // Wide arithmetic: a font from a damaged record can carry any pixel size.
-    const qint64 size = fontPixelSize(font);
-    qint64 depth;
-    qint64 height;
-    if (symbol) {
-        depth = size * 53 / 240;
-        height = depth + size;
-    } else {
-        depth = size * 29 / 120;
-        height = depth + size * 9 / 10;
-    }
-    depth = std::min<qint64>(depth, INT_MAX / 2);
-    height = std::min<qint64>(height, INT_MAX / 2);
     if (!measureOnly)
         position.x = int(std::min<qint64>(qint64(position.x) + width, INT_MAX));
-    return MBoxSize(width, int(height), int(depth));
+    return textExtent(font, symbol, width);
+}
+
+MBoxSize numberTextBox(QPainter* painter, const QFont& font, int number, const QString& suffix)
+{
+    // Numbers beyond any assignment's count are measured as text, without growing the table.
+    constexpr int kTabled = 1 << 20;
+    if (number < 0 || number >= kTabled || isSymbolFont(font)) {
+        MIntPoint origin(0, 0);
+        return drawTextBox(painter, font, QString::number(number) + suffix, origin, true);
+    }
+    MetricsSlot& slot = metricsSlot(font, painter ? painter->device() : nullptr);
+    if (slot.numberSuffix != suffix) {
+        slot.numberSuffix = suffix;
+        slot.numberWidths.clear();
+    }
+    if (size_t(number) >= slot.numberWidths.size())
+        slot.numberWidths.resize(size_t(number) + 1, -1);
+    int& width = slot.numberWidths[size_t(number)];
+    if (width < 0)
+        width = slot.metrics.horizontalAdvance(QString::number(number) + suffix);
+    return textExtent(font, false, width);
 }
 
 QString symbolGlyph(int code)

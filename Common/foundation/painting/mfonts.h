@@ -56,6 +56,8 @@ void setupPainter(QPainter* painter, int colour, double scale);
 // the position untouched.  A null painter measures without a device.
 MBoxSize drawTextBox(
     QPainter* painter, const QFont& font, const QString& text, MIntPoint& position, bool measureOnly);
+// drawTextBox's measure of the number in decimal followed by the suffix, kept by the number.
+MBoxSize numberTextBox(QPainter* painter, const QFont& font, int number, const QString& suffix);
 
 // One-character text for a maths symbol code: a "Symbol"-font code, or the Unicode character while the
 // Unicode-symbol switch is on; "?" for an unknown code.
