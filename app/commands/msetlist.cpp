@@ -16,40 +16,47 @@ MSetList::MSetList(QListWidget* list, MDocument* document)
     qRegisterMetaType<MGenerator*>("MGenerator*");
 }
 
+namespace {
+
+// What a row shows follows from its set's settings (its description among them) and its count:
+// rows are compared by these, and only new rows are written.
+struct RowKey
+{
+    MGenerator* set;
+    quint64 revision;
+    int count;
+};
+
+bool rowSays(const QListWidgetItem* row, const RowKey& key)
+{
+    return row->data(MSetList::kSetRole).value<MGenerator*>() == key.set
+        && row->data(MSetList::kRevisionRole).toULongLong() == key.revision
+        && row->data(MSetList::kCountRole).toInt() == key.count;
+}
+
+} // namespace
+
 void MSetList::refresh()
 {
     m_refreshing = true;
     QListWidgetItem* currentItem = m_list->currentItem();
     MGenerator* current = selectedSet();
-    std::vector<std::pair<MGenerator*, QString>> wanted;
+    std::vector<RowKey> wanted;
     wanted.reserve(size_t(qMax(0, m_document->setCount())));
     const CObList& sets = m_document->sets();
-    // Looked up once: a row of each of thousands of sets is made at every edit.
-    const QString pattern = tr("%1 \u00D7 %2");
     for (ListPosition pos = sets.headPosition(); pos;) {
         auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
-        QString name = set->description().toQString();
-        if (name.isEmpty())
-            name = QString::fromLatin1(set->runtimeClass()->name());
-        // A row is one line, as tall as every other.
-        for (QChar& c : name)
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-                || c == QChar::ParagraphSeparator)
-                c = QLatin1Char(' ');
-        wanted.emplace_back(set, pattern.arg(QString::number(set->questionCount()), name));
+        wanted.push_back(RowKey {set, set->settingsRevision(), set->questionCount()});
     }
     // One edit changes a few rows: those before and after them stay where they are.
     const int have = m_list->count();
     const int want = int(wanted.size());
-    auto says = [this, &wanted](QListWidgetItem* row, int w) {
-        return row->data(kSetRole).value<MGenerator*>() == wanted[size_t(w)].first
-            && row->text() == wanted[size_t(w)].second;
-    };
     int head = 0;
-    while (head < have && head < want && says(m_list->item(head), head))
+    while (head < have && head < want && rowSays(m_list->item(head), wanted[size_t(head)]))
         ++head;
     int tail = 0;
-    while (tail < have - head && tail < want - head && says(m_list->item(have - 1 - tail), want - 1 - tail))
+    while (tail < have - head && tail < want - head
+        && rowSays(m_list->item(have - 1 - tail), wanted[size_t(want - 1 - tail)]))
         ++tail;
     std::unordered_multimap<MGenerator*, QListWidgetItem*> spare;
     for (int r = have - tail; r-- > head;) {
@@ -57,20 +64,34 @@ void MSetList::refresh()
         spare.emplace(row->data(kSetRole).value<MGenerator*>(), row);
     }
     bool currentKept = currentItem && (m_list->row(currentItem) >= 0);
+    // Looked up once: a refresh after opening a file writes a row for each of thousands of sets.
+    const QString pattern = tr("%1 \u00D7 %2");
     for (int w = head; w < want - tail; ++w) {
+        const RowKey& key = wanted[size_t(w)];
         QListWidgetItem* row = nullptr;
-        const auto range = spare.equal_range(wanted[size_t(w)].first);
+        const auto range = spare.equal_range(key.set);
         for (auto it = range.first; it != range.second; ++it) {
-            if (it->second->text() == wanted[size_t(w)].second) {
+            if (rowSays(it->second, key)) {
                 row = it->second;
                 spare.erase(it);
                 break;
             }
         }
         if (!row) {
-            row = new QListWidgetItem(wanted[size_t(w)].second);
-            row->setData(kSetRole, QVariant::fromValue(wanted[size_t(w)].first));
-            row->setToolTip(wanted[size_t(w)].second);
+            QString name = key.set->description().toQString();
+            if (name.isEmpty())
+                name = QString::fromLatin1(key.set->runtimeClass()->name());
+            // A row is one line, as tall as every other.
+            for (QChar& c : name)
+                if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+                    || c == QChar::ParagraphSeparator)
+                    c = QLatin1Char(' ');
+            const QString text = pattern.arg(QString::number(key.count), name);
+            row = new QListWidgetItem(text);
+            row->setData(kSetRole, QVariant::fromValue(key.set));
+            row->setData(kRevisionRole, QVariant::fromValue(key.revision));
+            row->setData(kCountRole, key.count);
+            row->setToolTip(text);
         }
         currentKept = currentKept || row == currentItem;
         m_list->insertItem(w, row);

@@ -15,6 +15,9 @@ class MSetList
 public:
     // The rows carry their set under this role.
     static constexpr int kSetRole = 256; // Qt::UserRole
+    // And what the row was written from: the set's settings revision and its question count.
+    static constexpr int kRevisionRole = 257;
+    static constexpr int kCountRole = 258;
 
     MSetList(QListWidget* list, MDocument* document);
 
