@@ -7,6 +7,7 @@
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
+#include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -47,8 +48,9 @@ void MDocument::renumberQuestions()
 {
     touchLayout();
     int n = m_startNumber;
-    forEachSet(m_sets, [&n](MGenerator* s) {
-        s->setStartNumber(n);
+    const QByteArray letters = preferences().letters();
+    forEachSet(m_sets, [&n, &letters](MGenerator* s) {
+        s->setStartNumber(n, letters);
         n += s->numberedQuestionCount();
     });
 }

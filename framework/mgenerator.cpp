@@ -502,16 +502,25 @@ MQuestion* MGenerator::regenerateOne(MQuestion* old)
 
 bool MGenerator::setStartNumber(int n)
 {
+    return setStartNumber(n, preferences().letters());
+}
+
+bool MGenerator::setStartNumber(int n, const QByteArray& letters)
+{
     if (n <= 0)
         return false;
     m_startNum = n;
-    renumber();
+    renumber(letters);
     return true;
 }
 
 void MGenerator::renumber()
 {
-    const QByteArray letters = preferences().letters();
+    renumber(preferences().letters());
+}
+
+void MGenerator::renumber(const QByteArray& letters)
+{
     int k = 0;
     for (ListPosition pos = m_questions.headPosition(); pos;) {
         MQuestion* q = asQuestion(m_questions.nextValue(pos));

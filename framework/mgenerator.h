@@ -97,9 +97,12 @@ public:
     // ---- Numbering and order ----
     int startNumber() const { return m_startNum; }
     bool setStartNumber(int n);
+    // With the preferences' choice letters read once for every set renumbered.
+    bool setStartNumber(int n, const QByteArray& letters);
     // As given, renumbering nothing: the undo history puts back what it took.
     void setStoredStartNumber(qint32 n) { m_startNum = n; }
     void renumber();
+    void renumber(const QByteArray& letters);
     bool scrambleQuestions();
 
     // ---- Texts ----

@@ -29,6 +29,7 @@ struct MetricsSlot
 {
     QFont font;
     int dpi = -1;
+    bool symbol = false;
     QFontMetrics metrics {QFont()};
     QHash<QString, int> widths;
     // Widths of a number and a fixed suffix, by the number: each question's label is one, and a
@@ -145,6 +146,7 @@ MetricsSlot& metricsSlot(const QFont& font, QPaintDevice* device)
     cache->next = (cache->next + 1) % MetricsCache::kSlots;
     slot.font = font;
     slot.dpi = dpi;
+    slot.symbol = isSymbolFont(font);
     slot.metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
     slot.widths.clear();
     slot.numberWidths.clear();
@@ -354,11 +356,11 @@ MBoxSize numberTextBox(QPainter* painter, const QFont& font, int number, const Q
 {
     // Numbers beyond any assignment's count are measured as text, without growing the table.
     constexpr int kTabled = 1 << 20;
-    if (number < 0 || number >= kTabled || isSymbolFont(font)) {
+    MetricsSlot& slot = metricsSlot(font, painter ? painter->device() : nullptr);
+    if (number < 0 || number >= kTabled || slot.symbol) {
         MIntPoint origin(0, 0);
         return drawTextBox(painter, font, QString::number(number) + suffix, origin, true);
     }
-    MetricsSlot& slot = metricsSlot(font, painter ? painter->device() : nullptr);
     if (slot.numberSuffix != suffix) {
         slot.numberSuffix = suffix;
         slot.numberWidths.clear();
