@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace test_mfonts {
 
 namespace {
@@ -222,6 +224,38 @@ TEST(Fonts, TextBoxWidthsFollowTheFont)
         measured(&page.painter, base, QStringLiteral("Wi")).width());
     EXPECT_EQ(measured(nullptr, base, QStringLiteral("Wi")).width(),
         measured(&page.painter, base, QStringLiteral("Wi")).width());
+}
+
+// The table of a number's widths answers what measuring its text does: for every kind of font,
+// after the font's slot was taken by others, for another suffix, and outside the table's range.
+TEST(Fonts, ANumbersTableMeasureIsItsTextsMeasure)
+{
+    TwipsImage page;
+    const QFont& base = baseFont();
+    QFont bold(base);
+    bold.setBold(true);
+    const QFont symbol = symbolFont(base, false);
+    const QString suffix = QStringLiteral(")  ");
+    const QString other = QStringLiteral(". ");
+    auto text = [](int n, const QString& after) { return QString::number(n) + after; };
+    for (int round = 0; round < 2; ++round)
+        for (const QFont* font : {&base, static_cast<const QFont*>(&bold), &symbol, &base})
+            for (int n : {0, 1, 7, 9, 10, 11, 99, 100, 1000, 12345, (1 << 20) - 1, 1 << 20, INT_MAX, -3}) {
+                for (const QString* after : {&suffix, &other, &suffix}) {
+                    SCOPED_TRACE(qPrintable(font->family() + QLatin1Char(' ') + text(n, *after)));
+                    EXPECT_EQ(numberTextBox(&page.painter, *font, n, *after),
+                        measured(&page.painter, *font, text(n, *after)));
+                    EXPECT_EQ(
+                        numberTextBox(nullptr, *font, n, *after), measured(nullptr, *font, text(n, *after)));
+                }
+                // Other fonts take the few slots in turn: the table starts again with the font's own.
+                for (int size = 100; size <= 400; size += 60) {
+                    QFont sized(*font);
+                    sized.setPixelSize(size);
+                    EXPECT_EQ(numberTextBox(&page.painter, sized, n, suffix),
+                        measured(&page.painter, sized, text(n, suffix)));
+                }
+            }
 }
 
 TEST(Fonts, DrawingAdvancesByTheWidthAndMeasuringDoesNot)
