@@ -518,6 +518,16 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
 
 } // namespace
 
+bool MComparedSide::decidedAsTheyStand(const MExpression& a, const MExpression& b, bool& same)
+{
+    return ::decidedAsTheyStand(a, b, same);
+}
+
+bool MComparedSide::alike(const MExpression& a, const MExpression& b)
+{
+    return exactlyAlike(a, b);
+}
+
 bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
 {
     bool same = false;
