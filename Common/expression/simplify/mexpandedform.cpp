@@ -10,6 +10,7 @@
 
 #include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
@@ -567,6 +568,36 @@ long long termCount(const MExpression& e)
     return e.kind() == MExpression::Sum ? e.childCount() : 1;
 }
 
+// The letters variableLetters(false, false) gives for e, the letters whose exponents over its leaves
+// do not add up to 0, found without multiplying the leaves' terms (which allocated for each leaf of a
+// sum of thousands); the product's own way where a subscript, i or a vast exponent takes its rules.
+QByteArray lettersOf(const MExpression& e)
+{
+    constexpr long long kPlainExponent = 1 << 16, kPlainTotal = 1 << 30;
+    long long net[256] = {};
+    const bool plain = !treewalk::anyNode(e, [&net](const MExpression& n) {
+        if (n.kind() != MExpression::TermLeaf)
+            return false;
+        const MVariableList& v = n.term().variables();
+        for (int k = 0; k < v.count(); ++k) {
+            const MVariableEntry& x = v.entryAt(k);
+            long long& total = net[quint8(x.symbol())];
+            total += x.exponent();
+            if (x.hasSubscript() || x.symbol() == 'i' || x.exponent() > kPlainExponent
+                || x.exponent() < -kPlainExponent || total > kPlainTotal || total < -kPlainTotal)
+                return true;
+        }
+        return false;
+    });
+    if (!plain)
+        return e.variableLetters(false, false);
+    QByteArray letters;
+    for (int c = 0; c < 256; ++c)
+        if (net[c] != 0)
+            letters += char(c);
+    return letters;
+}
+
 // The term count of a product whose sums have letters no other sum has (a sum in one letter each,
 // say); 0 when two sums share a letter, so that like terms may combine.
 long long disjointSumTerms(const MExpression& product)
@@ -582,7 +613,8 @@ long long disjointSumTerms(const MExpression& product)
         const MExpression& f = *product.child(i);
         if (f.kind() != MExpression::Sum)
             continue;
-        const QByteArray letters = f.variableLetters(false, false);
+        // Only which letters, not their order, counts here.
+        const QByteArray letters = lettersOf(f);
         // Constant sums can combine too (the square root of 2 times itself).
         if (letters.isEmpty())
             return 0;
