@@ -34,8 +34,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -282,10 +282,12 @@ public:
     struct Parts
     {
         std::vector<const MExpression*> parts;
-        // -1 for a part whose answers are not kept (attached objects, subscripts).
-        std::vector<int> classes;
+        // Made at the first answer looked up: -1 for a part whose answers are not kept (attached
+        // objects, subscripts).
+        mutable std::vector<int> classes;
         // One number for each list of classes, -1 where one of them is -1.
-        int signature = -1;
+        mutable int signature = -1;
+        mutable bool classed = false;
     };
     const Parts& of(const MExpression* term)
     {
@@ -294,6 +296,35 @@ public:
             return found->second;
         Parts& held = m_terms[term];
         collectNonAlgebraic(*term, held.parts);
+        return held;
+    }
+    void forget(const MExpression* term) { m_terms.erase(term); }
+    // Answers are kept once the loop has compared enough parts in full to pay for the classes: parts
+    // told apart by their kinds, and a small sum's few parts, are decided at once.
+    void comparing()
+    {
+        if (!m_active && ++m_comparisons > kComparisonsBeforeKeeping)
+            m_active = true;
+    }
+    int classAt(const Parts& p, size_t k) { return m_active ? classified(p).classes[k] : -1; }
+    int signatureOf(const Parts& p) { return m_active ? classified(p).signature : -1; }
+    // The answer of test which for parts of classes a and b (lists of classes for test 2), where one
+    // is kept.
+    bool kept(int which, int a, int b, bool& answer) const
+    {
+        const signed char cell = m_answers[which].at(a, b);
+        answer = cell == 1;
+        return cell >= 0;
+    }
+    void keep(int which, int a, int b, bool answer) { m_answers[which].set(a, b, answer); }
+
+private:
+    static constexpr int kComparisonsBeforeKeeping = 64;
+    const Parts& classified(const Parts& held)
+    {
+        if (held.classed)
+            return held;
+        held.classed = true;
         held.classes.reserve(held.parts.size());
         for (const MExpression* p : held.parts)
             held.classes.push_back(classOf(*p));
@@ -301,29 +332,44 @@ public:
             held.signature = m_signatures.emplace(held.classes, int(m_signatures.size())).first->second;
         return held;
     }
-    void forget(const MExpression* term) { m_terms.erase(term); }
-    // The answer of test which for parts of classes a and b, where one is kept.
-    bool kept(int which, int a, int b, bool& answer) const
-    {
-        if (a < 0 || b < 0)
-            return false;
-        const auto found = m_answers.find(key(which, a, b));
-        if (found == m_answers.end())
-            return false;
-        answer = found->second;
-        return true;
-    }
-    void keep(int which, int a, int b, bool answer)
-    {
-        if (a >= 0 && b >= 0)
-            m_answers.emplace(key(which, a, b), answer);
-    }
 
-private:
-    static quint64 key(int which, int a, int b)
+    // Answers by the two numbers, in a square that grows with them: looked up at every pair of parts
+    // and terms, it must cost less than the tests it saves.  Numbers past the bound are not kept.
+    class AnswerTable
     {
-        return quint64(which) << 62 | quint64(a) << 31 | quint64(b);
-    }
+    public:
+        signed char at(int a, int b) const
+        {
+            return a >= 0 && b >= 0 && a < m_side && b < m_side
+                ? m_cells[size_t(a) * size_t(m_side) + size_t(b)]
+                : -1;
+        }
+        void set(int a, int b, bool answer)
+        {
+            if (a < 0 || b < 0 || a >= kMaxSide || b >= kMaxSide)
+                return;
+            if (a >= m_side || b >= m_side)
+                grow(std::max(a, b) + 1);
+            m_cells[size_t(a) * size_t(m_side) + size_t(b)] = answer ? 1 : 0;
+        }
+
+    private:
+        static constexpr int kMaxSide = 2048;
+        void grow(int needed)
+        {
+            int side = std::max(16, m_side);
+            while (side < needed)
+                side *= 2;
+            std::vector<signed char> cells(size_t(side) * size_t(side), -1);
+            for (int a = 0; a < m_side; ++a)
+                std::copy_n(&m_cells[size_t(a) * size_t(m_side)], m_side, &cells[size_t(a) * size_t(side)]);
+            m_cells.swap(cells);
+            m_side = side;
+        }
+        std::vector<signed char> m_cells;
+        int m_side = 0;
+    };
+
     static void mix(quint64& h, quint64 v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
     static quint64 bitsOf(double v)
     {
@@ -368,22 +414,24 @@ private:
         const quint64 h = hashOf(part);
         const auto range = m_byHash.equal_range(h);
         for (auto it = range.first; it != range.second; ++it) {
-            const MExpression& other = m_classes[size_t(it->second)];
+            const MExpression& other = *m_classes[size_t(it->second)];
             if (MComparedSide::alike(part, other) && sameBits(part, other))
                 return it->second;
         }
         const int made = int(m_classes.size());
-        m_classes.emplace_back(part);
+        m_classes.push_back(std::make_unique<MExpression>(part));
         m_byHash.emplace(h, made);
         return made;
     }
 
     std::unordered_map<const MExpression*, Parts> m_terms;
     // A copy of each class's first part: the term it came from may be merged away.
-    std::deque<MExpression> m_classes;
+    std::vector<std::unique_ptr<MExpression>> m_classes;
     std::unordered_multimap<quint64, int> m_byHash;
     std::map<std::vector<int>, int> m_signatures;
-    std::unordered_map<quint64, bool> m_answers;
+    AnswerTable m_answers[3];
+    int m_comparisons = 0;
+    bool m_active = false;
 };
 
 // Part j of from (of term tf) equal to part k of in (of ti); what the two trees decide alone is kept
@@ -391,7 +439,7 @@ private:
 bool samePart(const MExpression* tf, const PartClasses::Parts& from, size_t j, const MExpression* ti,
     const PartClasses::Parts& in, size_t k, PartSides& sides, PartClasses& classes, bool& decidedAlone)
 {
-    const int a = from.classes[j], b = in.classes[k];
+    const int a = classes.classAt(from, j), b = classes.classAt(in, k);
     bool same = false;
     if (classes.kept(0, a, b, same))
         return same;
@@ -401,12 +449,14 @@ bool samePart(const MExpression* tf, const PartClasses::Parts& from, size_t j, c
         classes.keep(0, a, b, false);
         return false;
     }
-    if (MComparedSide::decidedAsTheyStand(p, q, same)) {
+    classes.comparing();
+    bool treesAlone = false;
+    same = sameValue(sides.of(tf, from.parts, j), sides.of(ti, in.parts, k), treesAlone);
+    if (treesAlone)
         classes.keep(0, a, b, same);
-        return same;
-    }
-    decidedAlone = false;
-    return sameValue(sides.of(tf, from.parts, j), sides.of(ti, in.parts, k));
+    else
+        decidedAlone = false;
+    return same;
 }
 
 // Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
@@ -415,7 +465,8 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpres
     const PartClasses::Parts& b, PartSides& sides, PartClasses& classes)
 {
     bool same = false;
-    if (classes.kept(2, a.signature, b.signature, same))
+    const int sa = classes.signatureOf(a), sb = classes.signatureOf(b);
+    if (classes.kept(2, sa, sb, same))
         return same;
     bool decidedAlone = true;
     auto covered = [&](const MExpression* tf, const PartClasses::Parts& from, const MExpression* ti,
@@ -431,7 +482,7 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpres
     };
     same = covered(ta, a, tb, b) && covered(tb, b, ta, a);
     if (decidedAlone)
-        classes.keep(2, a.signature, b.signature, same);
+        classes.keep(2, sa, sb, same);
     return same;
 }
 
@@ -442,11 +493,13 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpres
 bool firstPartPlainlyApart(const PartClasses::Parts& a, const PartClasses::Parts& b, PartClasses& classes)
 {
     const MExpression& p = *a.parts.front();
+    const int first = classes.classAt(a, 0);
     for (size_t k = 0; k < b.parts.size(); ++k) {
         bool apart = false;
-        if (!classes.kept(1, a.classes.front(), b.classes[k], apart)) {
+        const int other = classes.classAt(b, k);
+        if (!classes.kept(1, first, other, apart)) {
             apart = plainlyDifferentFinishedParts(p, *b.parts[k]);
-            classes.keep(1, a.classes.front(), b.classes[k], apart);
+            classes.keep(1, first, other, apart);
         }
         if (!apart)
             return false;
@@ -1673,13 +1726,11 @@ struct PairMergeState
 
 // For a pair whose non-algebraic parts agree, g their gcd and s the sum of the two numbers it
 // leaves of them; false where the parts differ or what is left is not a number.
-bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const MExpression& ti, MExpression& g,
-    std::optional<MExpression>& s)
+bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj,
+    const MExpression& ti, const PartClasses::Parts& pi, MExpression& g, std::optional<MExpression>& s)
 {
     // One root on each side whose values are plainly apart: sameParts would find them apart at
     // once.
-    const PartClasses::Parts& pj = state.classes.of(&tj);
-    const PartClasses::Parts& pi = state.classes.of(&ti);
     if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0]))
         return false;
     if (pj.parts.empty() || pi.parts.empty() || !sameParts(&tj, pj, &ti, pi, state.sides, state.classes)
@@ -1731,6 +1782,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
     bool changed = false;
     PairMergeState state;
     for (int i = 1; i < sum.childCount(); ++i) {
+        // Term i stays while j runs: a merge ends the inner loop.
+        const PartClasses::Parts* partsOfI = nullptr;
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
@@ -1743,7 +1796,9 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
                 continue;
             const PartClasses::Parts& pj = state.classes.of(tj);
-            const PartClasses::Parts& pi = state.classes.of(ti);
+            if (!partsOfI)
+                partsOfI = &state.classes.of(ti);
+            const PartClasses::Parts& pi = *partsOfI;
             if (pj.parts.empty() || pi.parts.empty() || firstPartPlainlyApart(pj, pi, state.classes))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
@@ -1765,7 +1820,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 MWorkBudget::spend(3);
                 if (!s->isValid())
                     continue;
-            } else if (!sumOverCommonPart(state, *tj, *ti, g, s)) {
+            } else if (!sumOverCommonPart(state, *tj, pj, *ti, pi, g, s)) {
                 continue;
             }
             changed = true;
