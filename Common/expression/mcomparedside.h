@@ -29,8 +29,15 @@ public:
     // started again would have filled it again, and a full hit spends its steps at once.
     static unsigned long storeGeneration();
 
+    // Alike node for node in all that the comparison reads: kinds, states, options and terms as
+    // stored.  False for attached objects and subscripts.
+    static bool alike(const MExpression& a, const MExpression& b);
+
     // a.tree() == b.tree(), with a in the equality's left place and b in its right.
     friend bool sameValue(MComparedSide& a, MComparedSide& b);
+    // The same, and in treesAlone whether the trees as they stand decided it, before any form was
+    // made and without a step: two pairs of alike trees (alike()) then get one answer.
+    friend bool sameValue(MComparedSide& a, MComparedSide& b, bool& treesAlone);
 
     struct Forms;
 
@@ -45,3 +52,4 @@ private:
 };
 
 bool sameValue(MComparedSide& a, MComparedSide& b);
+bool sameValue(MComparedSide& a, MComparedSide& b, bool& treesAlone);

@@ -12,6 +12,7 @@
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,6 +64,32 @@ bool exactlyAlike(const MExpression& a, const MExpression& b)
     return true;
 }
 
+// A hash of what exactlyAlike compares, the coefficients by their values' bits as the tree hash takes
+// them: the store below asks it of every side it is given, and the tree hash raised a number to a
+// power for each leaf.
+quint32 aliknessHash(const MExpression& e)
+{
+    quint64 h = 0;
+    const auto mix = [&h](quint64 v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    treewalk::anyNode(e, [&mix](const MExpression& n) {
+        mix(quint64(n.kind()) << 32 | quint32(n.normalFormState()));
+        mix(quint64(n.childCount()) << 32 | quint32(n.quotientStyle()));
+        if (n.kind() == MExpression::TermLeaf) {
+            const MNumber& c = n.term().coefficientRef();
+            const double v = c.isUndefined() ? 1.0 : c.value();
+            quint64 bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            mix(bits);
+            mix(quint64(c.kind()) << 32 | quint32(c.isImaginary()));
+            const MVariableList& list = n.term().variables();
+            for (int i = 0; i < list.count(); ++i)
+                mix(quint64(quint8(list.entryAt(i).symbol())) << 32 | quint32(list.entryAt(i).exponent()));
+        }
+        return false;
+    });
+    return quint32(h ^ (h >> 32));
+}
+
 // How often the store below started again (MComparedSide::storeGeneration).
 thread_local unsigned long t_sidesStarted = 0;
 
@@ -87,7 +114,7 @@ public:
                 kept.m_nodes = 0;
                 kept.m_call = MWorkBudget::call();
             }
-            hash = e.hash();
+            hash = aliknessHash(e);
             for (const Entry& entry : kept.m_entries)
                 if (entry.hash == hash && entry.atOnce == atOnce && exactlyAlike(entry.input, e)) {
                     if (MWorkBudget::spend(entry.steps))
@@ -518,10 +545,22 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
 
 } // namespace
 
+bool MComparedSide::alike(const MExpression& a, const MExpression& b)
+{
+    return exactlyAlike(a, b);
+}
+
 bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
 {
+    bool treesAlone = false;
+    return sameValue(sideA, sideB, treesAlone);
+}
+
+bool sameValue(MComparedSide& sideA, MComparedSide& sideB, bool& treesAlone)
+{
     bool same = false;
-    if (decidedAsTheyStand(sideA.tree(), sideB.tree(), same))
+    treesAlone = decidedAsTheyStand(sideA.tree(), sideB.tree(), same);
+    if (treesAlone)
         return same;
     // Made in this order, as the budget counts their steps.
     const MExpression& expandedA = sideA.expanded(0);

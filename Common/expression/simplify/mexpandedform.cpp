@@ -10,6 +10,7 @@
 
 #include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
@@ -28,9 +29,13 @@
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -101,28 +106,6 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
     }
     for (int i = 0; i < e.childCount(); ++i)
         collectNonAlgebraic(*e.child(i), out);
-}
-
-// Counts the outermost non-algebraic nodes of e, the parts collectNonAlgebraic would list, up to
-// two, keeping the first: told without a list.
-void countNonAlgebraic(const MExpression& e, const MExpression*& first, int& count)
-{
-    if (isNonAlgebraicKind(e.kind())) {
-        first = count == 0 ? &e : first;
-        ++count;
-        return;
-    }
-    for (int i = 0; i < e.childCount() && count < 2; ++i)
-        countNonAlgebraic(*e.child(i), first, count);
-}
-
-// The one outermost non-algebraic node of e, or none where it has none or several.
-const MExpression* onlyNonAlgebraic(const MExpression& e)
-{
-    const MExpression* first = nullptr;
-    int count = 0;
-    countNonAlgebraic(e, first, count);
-    return count == 1 ? first : nullptr;
 }
 
 // Asked of every sum and of every pair of its terms: told without collecting the parts.
@@ -290,55 +273,238 @@ private:
     std::unordered_map<const MExpression*, Held> m_sides;
 };
 
-// Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
-bool sameParts(const MExpression* ta, const std::vector<const MExpression*>& a, const MExpression* tb,
-    const std::vector<const MExpression*>& b, PartSides& sides)
+// The parts of the merge's terms, each term's collected once, and one class for parts alike node for
+// node, coefficients to the bit: the pair loop meets the same parts in term after term, and what two
+// parts' trees decide alone is one answer for their classes, looked up rather than worked out again.
+class PartClasses
 {
-    auto covered = [&sides](const MExpression* tf, const std::vector<const MExpression*>& from,
-                       const MExpression* ti, const std::vector<const MExpression*>& in) {
-        for (size_t j = 0; j < from.size(); ++j) {
-            const MExpression* p = from[j];
+public:
+    struct Parts
+    {
+        std::vector<const MExpression*> parts;
+        // Made at the first answer looked up: -1 for a part whose answers are not kept (attached
+        // objects, subscripts).
+        mutable std::vector<int> classes;
+        // One number for each list of classes, -1 where one of them is -1.
+        mutable int signature = -1;
+        mutable bool classed = false;
+    };
+    const Parts& of(const MExpression* term)
+    {
+        auto found = m_terms.find(term);
+        if (found != m_terms.end())
+            return found->second;
+        Parts& held = m_terms[term];
+        collectNonAlgebraic(*term, held.parts);
+        return held;
+    }
+    void forget(const MExpression* term) { m_terms.erase(term); }
+    // Answers are kept once the loop has compared enough parts in full to pay for the classes: parts
+    // told apart by their kinds, and a small sum's few parts, are decided at once.
+    void comparing()
+    {
+        if (!m_active && ++m_comparisons > kComparisonsBeforeKeeping)
+            m_active = true;
+    }
+    int classAt(const Parts& p, size_t k) { return m_active ? classified(p).classes[k] : -1; }
+    int signatureOf(const Parts& p) { return m_active ? classified(p).signature : -1; }
+    // The answer of test which for parts of classes a and b (lists of classes for test 2), where one
+    // is kept.
+    bool kept(int which, int a, int b, bool& answer) const
+    {
+        const signed char cell = m_answers[which].at(a, b);
+        answer = cell == 1;
+        return cell >= 0;
+    }
+    void keep(int which, int a, int b, bool answer) { m_answers[which].set(a, b, answer); }
+
+private:
+    static constexpr int kComparisonsBeforeKeeping = 64;
+    const Parts& classified(const Parts& held)
+    {
+        if (held.classed)
+            return held;
+        held.classed = true;
+        held.classes.reserve(held.parts.size());
+        for (const MExpression* p : held.parts)
+            held.classes.push_back(classOf(*p));
+        if (std::find(held.classes.begin(), held.classes.end(), -1) == held.classes.end())
+            held.signature = m_signatures.emplace(held.classes, int(m_signatures.size())).first->second;
+        return held;
+    }
+
+    // Answers by the two numbers, in a square that grows with them: looked up at every pair of parts
+    // and terms, it must cost less than the tests it saves.  Numbers past the bound are not kept.
+    class AnswerTable
+    {
+    public:
+        signed char at(int a, int b) const
+        {
+            return a >= 0 && b >= 0 && a < m_side && b < m_side
+                ? m_cells[size_t(a) * size_t(m_side) + size_t(b)]
+                : -1;
+        }
+        void set(int a, int b, bool answer)
+        {
+            if (a < 0 || b < 0 || a >= kMaxSide || b >= kMaxSide)
+                return;
+            if (a >= m_side || b >= m_side)
+                grow(std::max(a, b) + 1);
+            m_cells[size_t(a) * size_t(m_side) + size_t(b)] = answer ? 1 : 0;
+        }
+
+    private:
+        static constexpr int kMaxSide = 2048;
+        void grow(int needed)
+        {
+            int side = std::max(16, m_side);
+            while (side < needed)
+                side *= 2;
+            std::vector<signed char> cells(size_t(side) * size_t(side), -1);
+            for (int a = 0; a < m_side; ++a)
+                std::copy_n(&m_cells[size_t(a) * size_t(m_side)], m_side, &cells[size_t(a) * size_t(side)]);
+            m_cells.swap(cells);
+            m_side = side;
+        }
+        std::vector<signed char> m_cells;
+        int m_side = 0;
+    };
+
+    static void mix(quint64& h, quint64 v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+    static quint64 bitsOf(double v)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+    static quint64 hashOf(const MExpression& e)
+    {
+        quint64 h = quint64(e.kind());
+        mix(h, quint64(e.normalFormState()));
+        mix(h, quint64(e.childCount()));
+        if (e.kind() == MExpression::TermLeaf) {
+            mix(h, bitsOf(e.term().coefficientRef().value()));
+            const MVariableList& v = e.term().variables();
+            for (int i = 0; i < v.count(); ++i)
+                mix(h, quint64(quint8(v.entryAt(i).symbol())) << 32 | quint32(v.entryAt(i).exponent()));
+        }
+        for (int i = 0; i < e.childCount(); ++i)
+            mix(h, hashOf(*e.child(i)));
+        return h;
+    }
+    // Coefficients equal to the bit, beyond the equality of numbers alike() asks.
+    static bool sameBits(const MExpression& a, const MExpression& b)
+    {
+        if (a.kind() == MExpression::TermLeaf) {
+            const MNumber& c = a.term().coefficientRef();
+            const MNumber& d = b.term().coefficientRef();
+            return bitsOf(c.value()) == bitsOf(d.value()) && bitsOf(c.real()) == bitsOf(d.real())
+                && c.integer() == d.integer() && c.numerator() == d.numerator()
+                && c.denominator() == d.denominator() && c.isImaginary() == d.isImaginary();
+        }
+        for (int i = 0; i < a.childCount(); ++i)
+            if (!sameBits(*a.child(i), *b.child(i)))
+                return false;
+        return true;
+    }
+    int classOf(const MExpression& part)
+    {
+        if (!MComparedSide::alike(part, part))
+            return -1;
+        const quint64 h = hashOf(part);
+        const auto range = m_byHash.equal_range(h);
+        for (auto it = range.first; it != range.second; ++it) {
+            const MExpression& other = *m_classes[size_t(it->second)];
+            if (MComparedSide::alike(part, other) && sameBits(part, other))
+                return it->second;
+        }
+        const int made = int(m_classes.size());
+        m_classes.push_back(std::make_unique<MExpression>(part));
+        m_byHash.emplace(h, made);
+        return made;
+    }
+
+    std::unordered_map<const MExpression*, Parts> m_terms;
+    // A copy of each class's first part: the term it came from may be merged away.
+    std::vector<std::unique_ptr<MExpression>> m_classes;
+    std::unordered_multimap<quint64, int> m_byHash;
+    std::map<std::vector<int>, int> m_signatures;
+    AnswerTable m_answers[3];
+    int m_comparisons = 0;
+    bool m_active = false;
+};
+
+// Part j of from (of term tf) equal to part k of in (of ti); what the two trees decide alone is kept
+// by class, and only the rest is compared through the held sides, which make forms and spend steps.
+bool samePart(const MExpression* tf, const PartClasses::Parts& from, size_t j, const MExpression* ti,
+    const PartClasses::Parts& in, size_t k, PartSides& sides, PartClasses& classes, bool& decidedAlone)
+{
+    const int a = classes.classAt(from, j), b = classes.classAt(in, k);
+    bool same = false;
+    if (classes.kept(0, a, b, same))
+        return same;
+    const MExpression& p = *from.parts[j];
+    const MExpression& q = *in.parts[k];
+    if (plainlyDifferentRoots(p, q) || plainlyDifferentFinishedParts(p, q)) {
+        classes.keep(0, a, b, false);
+        return false;
+    }
+    classes.comparing();
+    bool treesAlone = false;
+    same = sameValue(sides.of(tf, from.parts, j), sides.of(ti, in.parts, k), treesAlone);
+    if (treesAlone)
+        classes.keep(0, a, b, same);
+    else
+        decidedAlone = false;
+    return same;
+}
+
+// Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
+// Where every comparison was decided by the trees alone, so is the answer for the two lists.
+bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpression* tb,
+    const PartClasses::Parts& b, PartSides& sides, PartClasses& classes)
+{
+    bool same = false;
+    const int sa = classes.signatureOf(a), sb = classes.signatureOf(b);
+    if (classes.kept(2, sa, sb, same))
+        return same;
+    bool decidedAlone = true;
+    auto covered = [&](const MExpression* tf, const PartClasses::Parts& from, const MExpression* ti,
+                       const PartClasses::Parts& in) {
+        for (size_t j = 0; j < from.parts.size(); ++j) {
             bool found = false;
-            for (size_t k = 0; k < in.size() && !found; ++k)
-                found = !plainlyDifferentRoots(*p, *in[k]) && !plainlyDifferentFinishedParts(*p, *in[k])
-                    && sameValue(sides.of(tf, from, j), sides.of(ti, in, k));
+            for (size_t k = 0; k < in.parts.size() && !found; ++k)
+                found = samePart(tf, from, j, ti, in, k, sides, classes, decidedAlone);
             if (!found)
                 return false;
         }
         return true;
     };
-    return covered(ta, a, tb, b) && covered(tb, b, ta, a);
+    same = covered(ta, a, tb, b) && covered(tb, b, ta, a);
+    if (decidedAlone)
+        classes.keep(2, sa, sb, same);
+    return same;
 }
 
-// The first part collectNonAlgebraic finds in e, or none.
-const MExpression* firstNonAlgebraic(const MExpression& e)
+// Every part of b is of another kind than a's first and told from it by its finished form alone:
+// sameParts would find no match for that part without comparing two parts in full (which simplifies
+// copies and spends steps), so the two are not like terms; nor are they terms over one root, whose
+// parts are alike.
+bool firstPartPlainlyApart(const PartClasses::Parts& a, const PartClasses::Parts& b, PartClasses& classes)
 {
-    if (isNonAlgebraicKind(e.kind()))
-        return &e;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (const MExpression* p = firstNonAlgebraic(*e.child(i)))
-            return p;
-    return nullptr;
-}
-
-// Every part of e is of another kind than p and told from it by its finished form alone.
-bool apartFromEveryPart(const MExpression& p, const MExpression& e)
-{
-    if (isNonAlgebraicKind(e.kind()))
-        return e.kind() != p.kind() && plainlyDifferentFinishedParts(p, e);
-    for (int i = 0; i < e.childCount(); ++i)
-        if (!apartFromEveryPart(p, *e.child(i)))
+    const MExpression& p = *a.parts.front();
+    const int first = classes.classAt(a, 0);
+    for (size_t k = 0; k < b.parts.size(); ++k) {
+        bool apart = false;
+        const int other = classes.classAt(b, k);
+        if (!classes.kept(1, first, other, apart)) {
+            apart = plainlyDifferentFinishedParts(p, *b.parts[k]);
+            classes.keep(1, first, other, apart);
+        }
+        if (!apart)
             return false;
+    }
     return true;
-}
-
-// sameParts would find no match for a's first part among b's without comparing two parts in full
-// (which simplifies copies and spends steps), so the two are not like terms; nor are they terms
-// over one root, whose parts are alike.  Told before the parts are collected and the roots read.
-bool firstPartPlainlyApart(const MExpression& a, const MExpression& b)
-{
-    const MExpression* p = firstNonAlgebraic(a);
-    return p && apartFromEveryPart(*p, b);
 }
 
 // Sets the coefficient of every term leaf reached through products and quotients to 1.
@@ -455,6 +621,36 @@ long long termCount(const MExpression& e)
     return e.kind() == MExpression::Sum ? e.childCount() : 1;
 }
 
+// The letters variableLetters(false, false) gives for e, the letters whose exponents over its leaves
+// do not add up to 0, found without multiplying the leaves' terms (which allocated for each leaf of a
+// sum of thousands); the product's own way where a subscript, i or a vast exponent takes its rules.
+QByteArray lettersOf(const MExpression& e)
+{
+    constexpr long long kPlainExponent = 1 << 16, kPlainTotal = 1 << 30;
+    long long net[256] = {};
+    const bool plain = !treewalk::anyNode(e, [&net](const MExpression& n) {
+        if (n.kind() != MExpression::TermLeaf)
+            return false;
+        const MVariableList& v = n.term().variables();
+        for (int k = 0; k < v.count(); ++k) {
+            const MVariableEntry& x = v.entryAt(k);
+            long long& total = net[quint8(x.symbol())];
+            total += x.exponent();
+            if (x.hasSubscript() || x.symbol() == 'i' || x.exponent() > kPlainExponent
+                || x.exponent() < -kPlainExponent || total > kPlainTotal || total < -kPlainTotal)
+                return true;
+        }
+        return false;
+    });
+    if (!plain)
+        return e.variableLetters(false, false);
+    QByteArray letters;
+    for (int c = 0; c < 256; ++c)
+        if (net[c] != 0)
+            letters += char(c);
+    return letters;
+}
+
 // The term count of a product whose sums have letters no other sum has (a sum in one letter each,
 // say); 0 when two sums share a letter, so that like terms may combine.
 long long disjointSumTerms(const MExpression& product)
@@ -470,7 +666,8 @@ long long disjointSumTerms(const MExpression& product)
         const MExpression& f = *product.child(i);
         if (f.kind() != MExpression::Sum)
             continue;
-        const QByteArray letters = f.variableLetters(false, false);
+        // Only which letters, not their order, counts here.
+        const QByteArray letters = lettersOf(f);
         // Constant sums can combine too (the square root of 2 times itself).
         if (letters.isEmpty())
             return 0;
@@ -1500,8 +1697,8 @@ bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
 // What the merge keeps from pair to pair.
 struct PairMergeState
 {
-    // The part lists of a pair, their room made at the first pair that needs them and kept.
-    std::vector<const MExpression*> pj, pi;
+    // Each term's parts and their classes.
+    PartClasses classes;
     // Each term's shape, made once: a term is compared with every other, and a merge only replaces
     // the two terms it merged.
     std::unordered_map<const MExpression*, MExpression> shapes;
@@ -1522,29 +1719,21 @@ struct PairMergeState
         shapes.erase(b);
         sides.forget(a);
         sides.forget(b);
+        classes.forget(a);
+        classes.forget(b);
     }
 };
 
 // For a pair whose non-algebraic parts agree, g their gcd and s the sum of the two numbers it
 // leaves of them; false where the parts differ or what is left is not a number.
-bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const MExpression& ti, MExpression& g,
-    std::optional<MExpression>& s)
+bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj,
+    const MExpression& ti, const PartClasses::Parts& pi, MExpression& g, std::optional<MExpression>& s)
 {
     // One root on each side whose values are plainly apart: sameParts would find them apart at
-    // once, without the lists.
-    const MExpression* p = onlyNonAlgebraic(tj);
-    const MExpression* q = p ? onlyNonAlgebraic(ti) : nullptr;
-    if (q && plainlyDifferentRoots(*p, *q))
+    // once.
+    if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0]))
         return false;
-    if (state.pj.capacity() == 0) {
-        state.pj.reserve(4);
-        state.pi.reserve(4);
-    }
-    state.pj.clear();
-    state.pi.clear();
-    collectNonAlgebraic(tj, state.pj);
-    collectNonAlgebraic(ti, state.pi);
-    if (state.pj.empty() || state.pi.empty() || !sameParts(&tj, state.pj, &ti, state.pi, state.sides)
+    if (pj.parts.empty() || pi.parts.empty() || !sameParts(&tj, pj, &ti, pi, state.sides, state.classes)
         || !sameShapes(state.shape(&tj), state.shape(&ti)))
         return false;
     expressionGcd(g, tj, ti);
@@ -1593,6 +1782,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
     bool changed = false;
     PairMergeState state;
     for (int i = 1; i < sum.childCount(); ++i) {
+        // Term i stays while j runs: a merge ends the inner loop.
+        const PartClasses::Parts* partsOfI = nullptr;
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
@@ -1602,8 +1793,13 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             if (shortcut && nestedRootTermsApart(*tj, *ti))
                 continue;
             // Both ways below need a non-algebraic part on each side.
-            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
-                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
+            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
+                continue;
+            const PartClasses::Parts& pj = state.classes.of(tj);
+            if (!partsOfI)
+                partsOfI = &state.classes.of(ti);
+            const PartClasses::Parts& pi = *partsOfI;
+            if (pj.parts.empty() || pi.parts.empty() || firstPartPlainlyApart(pj, pi, state.classes))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 state.changing(tj, ti);
@@ -1624,7 +1820,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 MWorkBudget::spend(3);
                 if (!s->isValid())
                     continue;
-            } else if (!sumOverCommonPart(state, *tj, *ti, g, s)) {
+            } else if (!sumOverCommonPart(state, *tj, pj, *ti, pi, g, s)) {
                 continue;
             }
             changed = true;
