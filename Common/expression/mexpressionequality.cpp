@@ -5,6 +5,7 @@
 #include "expression/mexpression.h"
 #include "expression/mtreewalk.h"
 #include "expression/simplify/mequalityshortcuts.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
@@ -523,6 +524,64 @@ bool decidedAsTheyStand(const MExpression& x, const MExpression& y, bool& same)
     return copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x);
 }
 
+// The answers of crossingDecides within one outermost call, with the steps each took.  The same
+// two factors meet across a bar at every pass of the quotient rules over it, and multiplying out
+// their cross products costs most of the comparison.  An answer is read again, its steps spent
+// again, only while no work was kept for later calls (an exact value, a radicand), which could
+// make the multiplying cheaper; where its steps would not fit in the budget it is worked out again.
+class KeptCrossings
+{
+public:
+    static const bool* find(const MExpression& a, const MExpression& b, quint32 ha, quint32 hb)
+    {
+        KeptCrossings& kept = forThisThread();
+        if (kept.m_call != MWorkBudget::call() || kept.m_keptWork != keptWorkCount())
+            return nullptr;
+        for (const Entry& entry : kept.m_entries)
+            if (entry.ha == ha && entry.hb == hb && exactlyAlike(entry.a, a) && exactlyAlike(entry.b, b)) {
+                if (!MWorkBudget::hasRoomFor(entry.steps))
+                    return nullptr;
+                MWorkBudget::spend(entry.steps);
+                return &entry.same;
+            }
+        return nullptr;
+    }
+    static void keep(const MExpression& a, const MExpression& b, quint32 ha, quint32 hb, bool same,
+        long steps, unsigned long keptWorkBefore)
+    {
+        KeptCrossings& kept = forThisThread();
+        if (keptWorkCount() != keptWorkBefore || !MWorkBudget::spend(0))
+            return;
+        if (kept.m_call != MWorkBudget::call() || kept.m_keptWork != keptWorkBefore
+            || kept.m_entries.size() >= kKept) {
+            kept.m_entries.clear();
+            kept.m_call = MWorkBudget::call();
+            kept.m_keptWork = keptWorkBefore;
+        }
+        kept.m_entries.push_back({ha, hb, a, b, same, steps});
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    struct Entry
+    {
+        quint32 ha, hb;
+        MExpression a, b;
+        bool same;
+        long steps;
+    };
+    static KeptCrossings& forThisThread()
+    {
+        static thread_local KeptCrossings kept;
+        return kept;
+    }
+    std::vector<Entry> m_entries;
+    unsigned long m_call = 0;
+    unsigned long m_keptWork = 0;
+};
+
+bool crossingDecides(const MExpression& a, const MExpression& b);
+
 // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
 // x+1); crossing the fraction bars decides it exactly.  The kinds first: they need no walk.
 bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
@@ -530,6 +589,22 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
     using E = MExpression;
     if ((a.kind() != E::Quotient && b.kind() != E::Quotient) || !a.isValid() || !b.isValid())
         return false;
+    // Kept only under a running budget, whose steps tell what the crossing took.
+    if (!MWorkBudget::running())
+        return crossingDecides(a, b);
+    const quint32 ha = a.hash(), hb = b.hash();
+    if (const bool* same = KeptCrossings::find(a, b, ha, hb))
+        return *same;
+    const long before = MWorkBudget::steps();
+    const unsigned long keptWork = keptWorkCount();
+    const bool same = crossingDecides(a, b);
+    KeptCrossings::keep(a, b, ha, hb, same, MWorkBudget::steps() - before, keptWork);
+    return same;
+}
+
+bool crossingDecides(const MExpression& a, const MExpression& b)
+{
+    using E = MExpression;
     auto part = [](const MExpression& e, int i) {
         if (e.kind() == E::Quotient)
             return MExpression(*e.child(i));

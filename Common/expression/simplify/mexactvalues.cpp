@@ -151,6 +151,22 @@ int exactTrigSlot(const MExpression& node)
 
 namespace {
 
+std::atomic<unsigned long> keptWork {0};
+
+} // namespace
+
+void noteKeptWork()
+{
+    keptWork.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long keptWorkCount()
+{
+    return keptWork.load(std::memory_order_relaxed);
+}
+
+namespace {
+
 // Zero before any thread starts, so no guard is needed to reach it.
 std::atomic<const MExpression*> keptTrigValues[kExactTrigSlots] {};
 
@@ -168,6 +184,8 @@ void keepExactTrigValue(int slot, const MExpression& value)
     const MExpression* expected = nullptr;
     if (!keptTrigValues[slot].compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
         delete kept;
+    else
+        noteKeptWork();
 }
 
 const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot)
@@ -490,6 +508,8 @@ public:
             const MExpression* expected = nullptr;
             if (!cell.compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
                 delete kept;
+            else
+                noteKeptWork();
         }
         out = std::move(value);
         return true;

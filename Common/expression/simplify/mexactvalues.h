@@ -25,6 +25,10 @@ void keepExactTrigValue(int slot, const MExpression& value);
 // imaginary, number not yet put into normal form), and its slot; null for another angle or before a
 // value is kept.  Normalising such a number keeps its value, so the slot is the one the rules read.
 const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot);
+// Counts work kept for every later call (table values, factored radicands): work done again once
+// more is kept may spend fewer steps, so its steps are spent again only while the count stays.
+void noteKeptWork();
+unsigned long keptWorkCount();
 // node is a logarithm whose base and argument are positive rational numbers (pi and e may be
 // factors of both): k when the argument is the base to the rational power k (log(16, 4) = 1/2).
 bool exactLogarithm(const MExpression& node, MExpression& out);

@@ -1021,6 +1021,7 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
         if (known.size() >= kMaxKnownRadicands)
             known.clear();
         known.emplace(std::move(key), radicand);
+        noteKeptWork();
     }
 }
 
