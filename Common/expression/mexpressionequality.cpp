@@ -589,8 +589,10 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
     using E = MExpression;
     if ((a.kind() != E::Quotient && b.kind() != E::Quotient) || !a.isValid() || !b.isValid())
         return false;
-    // Kept only under a running budget, whose steps tell what the crossing took.
-    if (!MWorkBudget::running())
+    // Kept only under a running budget, whose steps tell what the crossing took, and well inside
+    // the nesting bound, as the equality's other kept forms are.
+    if (!MWorkBudget::running() || !MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
+        || MSimplifyNesting::exhausted())
         return crossingDecides(a, b);
     const quint32 ha = a.hash(), hb = b.hash();
     if (const bool* same = KeptCrossings::find(a, b, ha, hb))
