@@ -23,6 +23,11 @@ public:
 
     const MExpression& tree() const { return *m_tree; }
     void reset();
+    // realConstantValue of the tree, worked out once: a held side meets many others.
+    int constantValue(double& out);
+    // isRealRadicalConstant of the collected form of place, made just before; worked out once for
+    // each making of that form.
+    bool collectedIsRadicalConstant(int place);
 
     // Changes whenever the equality's store of expanded copies starts again.  Work that skips
     // comparisons is exact only while it stays the same: a comparison made again after the store

@@ -186,16 +186,18 @@ private:
 
 // Two real constants whose values are far apart: no normal form can make them equal, so the
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
-bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
+bool clearlyDifferentConstants(MComparedSide& sideA, MComparedSide& sideB)
 {
     // One walk a side tells most trees; the separate tests take the rest.
     double x = 0.0, y = 0.0;
-    const int foundA = realConstantValue(a, x);
+    const int foundA = sideA.constantValue(x);
     if (foundA == 0)
         return false;
-    const int foundB = realConstantValue(b, y);
+    const int foundB = sideB.constantValue(y);
     if (foundB == 0)
         return false;
+    const MExpression& a = sideA.tree();
+    const MExpression& b = sideB.tree();
     if (foundA < 0 || foundB < 0) {
         if (!holdsOnlyRealNumbers(a) || !holdsOnlyRealNumbers(b))
             return false;
@@ -374,9 +376,14 @@ struct MComparedSide::Forms
         std::optional<MExpression> form;
         long steps = 0;
         bool kept = false;
+        // isRealRadicalConstant of the form, -1 before it is asked.
+        signed char radical = -1;
     };
     Made expanded[2];
     Made collected[2];
+    // realConstantValue of the tree, 2 before it is asked, and the value it found.
+    int constant = 2;
+    double value = 0.0;
 };
 
 MComparedSide::MComparedSide(const MExpression& tree)
@@ -425,6 +432,7 @@ const MExpression& madeForm(MComparedSide::Forms::Made& made, bool mayKeep, Make
     }
     const long before = MWorkBudget::steps();
     make(made.form);
+    made.radical = -1;
     made.steps = MWorkBudget::steps() - before;
     made.kept = mayKeep && mayKeepForms() && MWorkBudget::spend(0);
     return *made.form;
@@ -466,6 +474,24 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
     });
 }
 
+int MComparedSide::constantValue(double& out)
+{
+    Forms& forms = formsOf(m_forms);
+    if (forms.constant == 2)
+        forms.constant = realConstantValue(*m_tree, forms.value);
+    out = forms.value;
+    return forms.constant;
+}
+
+bool MComparedSide::collectedIsRadicalConstant(int place)
+{
+    Forms::Made& made
+        = formsOf(m_forms).collected[m_tree->normalFormState() == MExpression::NormalA ? 0 : place];
+    if (made.radical < 0)
+        made.radical = isRealRadicalConstant(*made.form) ? 1 : 0;
+    return made.radical == 1;
+}
+
 bool MExpression::operator==(const MExpression& other) const
 {
     MComparedSide a(*this), b(other);
@@ -486,8 +512,10 @@ bool bothRealRadicalConstants(const MExpression& a, const MExpression& b)
 }
 
 // What the trees as they stand decide, before any form is made: false where that is still open.
-bool decidedAsTheyStand(const MExpression& x, const MExpression& y, bool& same)
+bool decidedAsTheyStand(MComparedSide& sideX, MComparedSide& sideY, bool& same)
 {
+    const MExpression& x = sideX.tree();
+    const MExpression& y = sideY.tree();
     using E = MExpression;
     same = false;
     if (x.kind() == E::TermLeaf && y.kind() == E::TermLeaf) {
@@ -505,7 +533,7 @@ bool decidedAsTheyStand(const MExpression& x, const MExpression& y, bool& same)
         same = true;
         return true;
     }
-    if (numberClearlyApart(x, y) || numberClearlyApart(y, x) || clearlyDifferentConstants(x, y))
+    if (numberClearlyApart(x, y) || numberClearlyApart(y, x) || clearlyDifferentConstants(sideX, sideY))
         return true;
     if (constantPowers(x, y)) {
         double u = 0.0, v = 0.0;
@@ -636,7 +664,7 @@ bool sameValue(MComparedSide& sideA, MComparedSide& sideB)
 bool sameValue(MComparedSide& sideA, MComparedSide& sideB, bool& treesAlone)
 {
     bool same = false;
-    treesAlone = decidedAsTheyStand(sideA.tree(), sideB.tree(), same);
+    treesAlone = decidedAsTheyStand(sideA, sideB, same);
     if (treesAlone)
         return same;
     // Made in this order, as the budget counts their steps.
@@ -651,7 +679,8 @@ bool sameValue(MComparedSide& sideA, MComparedSide& sideB, bool& treesAlone)
     // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
     // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
     // constant powers are.
-    if (bothRealRadicalConstants(a, b))
+    if (sideA.collectedIsRadicalConstant(0) && sideB.collectedIsRadicalConstant(1) && a.isValid()
+        && b.isValid())
         return valuesAgree(a, b);
     return sameAcrossFractionBars(a, b);
 }
