@@ -23,8 +23,11 @@ public:
 
     const MExpression& tree() const { return *m_tree; }
     void reset();
-    // realConstantValue of the tree, worked out once: a held side meets many others.
+    // realConstantValue, collectsNothing and isRealRadicalConstant of the tree, each worked out
+    // once: a held side meets many others.
     int constantValue(double& out);
+    bool treeCollectsNothing();
+    bool treeIsRadicalConstant();
     // isRealRadicalConstant of the collected form of place, made just before; worked out once for
     // each making of that form.
     bool collectedIsRadicalConstant(int place);

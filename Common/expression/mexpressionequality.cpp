@@ -381,9 +381,12 @@ struct MComparedSide::Forms
     };
     Made expanded[2];
     Made collected[2];
-    // realConstantValue of the tree, 2 before it is asked, and the value it found.
+    // realConstantValue of the tree, 2 before it is asked, and the value it found; the tree's
+    // other tests, -1 before they are asked.
     int constant = 2;
     double value = 0.0;
+    signed char collectsNothing = -1;
+    signed char radical = -1;
 };
 
 MComparedSide::MComparedSide(const MExpression& tree)
@@ -483,6 +486,22 @@ int MComparedSide::constantValue(double& out)
     return forms.constant;
 }
 
+bool MComparedSide::treeCollectsNothing()
+{
+    Forms& forms = formsOf(m_forms);
+    if (forms.collectsNothing < 0)
+        forms.collectsNothing = passsteps::collectsNothing(*m_tree) ? 1 : 0;
+    return forms.collectsNothing == 1;
+}
+
+bool MComparedSide::treeIsRadicalConstant()
+{
+    Forms& forms = formsOf(m_forms);
+    if (forms.radical < 0)
+        forms.radical = isRealRadicalConstant(*m_tree) ? 1 : 0;
+    return forms.radical == 1;
+}
+
 bool MComparedSide::collectedIsRadicalConstant(int place)
 {
     Forms::Made& made
@@ -504,11 +523,6 @@ bool valuesAgree(const MExpression& a, const MExpression& b)
 {
     double u = 0.0, v = 0.0;
     return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
-}
-
-bool bothRealRadicalConstants(const MExpression& a, const MExpression& b)
-{
-    return isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid();
 }
 
 // What the trees as they stand decide, before any form is made: false where that is still open.
@@ -545,8 +559,10 @@ bool decidedAsTheyStand(MComparedSide& sideX, MComparedSide& sideY, bool& same)
     // Two finished forms that the rewriting below would leave as they are (products of factors apart
     // by kind too, as the common-factor search compares them): their forms, then their values,
     // decide, as they would after it.
-    if (finished && passsteps::collectsNothing(x) && passsteps::collectsNothing(y)) {
-        same = sameNormalForm(x, y) || (bothRealRadicalConstants(x, y) && valuesAgree(x, y));
+    if (finished && sideX.treeCollectsNothing() && sideY.treeCollectsNothing()) {
+        same = sameNormalForm(x, y)
+            || (sideX.treeIsRadicalConstant() && sideY.treeIsRadicalConstant() && x.isValid() && y.isValid()
+                && valuesAgree(x, y));
         return true;
     }
     return copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x);
