@@ -1,6 +1,7 @@
 #include "expression/mexpression.h"
 
 #include "expression/polynomial/mintegerpolynomial.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/objects/mblockcache.h"
 #include "values/msubscript.h"
 
@@ -214,6 +215,7 @@ using NodeCache = MBlockCache<NodeCacheTag, 1, 4096, releaseNodeMemory>;
 
 inline void* takeNodeMemory()
 {
+    MWorkBudget::nodeMade();
     // A thread past its cache takes the general allocator.
     if (NodeCache::kEnabled)
         if (void* node = NodeCache::take(0))
@@ -223,6 +225,7 @@ inline void* takeNodeMemory()
 
 inline void giveNodeMemory(void* node) noexcept
 {
+    MWorkBudget::nodeFreed();
     if (!NodeCache::kEnabled || !NodeCache::put(node, 0))
         releaseNodeMemory(node);
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -200,14 +199,18 @@ bool MExpression::combineLikeTerms()
         // looked up by a key of their variable part, so a sum without like terms costs n lookups, not n^2
         // comparisons.  A leaf whose key changes as it grows (a sum that became 0) goes on in the list of
         // its new key from where it stands.
-        std::unordered_map<quint32, std::vector<int>> byKey;
+        // The leaves as (key, position) in order: a key's positions are one ascending run, found
+        // by binary search without a table of lists to build.
+        std::vector<std::pair<quint32, int>> byKey;
+        byKey.reserve(size_t(n));
         std::vector<quint32> keys(size_t(n), 0);
         for (int j = 0; j < n; ++j) {
             if (isLeaf(m_children[j])) {
                 keys[size_t(j)] = m_children[j]->m_term.likeTermKey();
-                byKey[keys[size_t(j)]].push_back(j);
+                byKey.emplace_back(keys[size_t(j)], j);
             }
         }
+        std::sort(byKey.begin(), byKey.end());
         for (int i = 0; i < n; ++i) {
             MExpression* a = m_children[i];
             if (!isLeaf(a))
@@ -219,10 +222,9 @@ bool MExpression::combineLikeTerms()
             int position = i;
             for (bool scanning = true; scanning;) {
                 scanning = false;
-                const std::vector<int>& later = byKey[key];
-                for (auto it = std::upper_bound(later.begin(), later.end(), position); it != later.end();
-                     ++it) {
-                    const int j = *it;
+                for (auto it = std::upper_bound(byKey.begin(), byKey.end(), std::make_pair(key, position));
+                     it != byKey.end() && it->first == key; ++it) {
+                    const int j = it->second;
                     position = j;
                     if (!take(a, j))
                         continue;

@@ -5,6 +5,8 @@
 // with every level.  Each node a simplifier enters, each transform and each equation solved takes a
 // step.  Once the steps are spent every simplification on the thread gives the illegal node and
 // every solve is refused until the outermost call returns; the next outermost call starts afresh.
+// Steps bound time, not memory: a rule that multiplies out or copies whole trees builds many nodes
+// in one step.  A call whose nodes grow past a bound ends as if its steps were spent.
 
 class MWorkBudget
 {
@@ -13,15 +15,25 @@ public:
     // it; of random derivatives about one in two hundred takes more and is refused.
     static constexpr long kMaxSteps = 1000000;
 
+    // Nodes more than the outermost call started with, about 1.5 GB of trees.  Of 3,900 drawn
+    // rational trees those that end within their steps grew by at most a third of it; two others
+    // grew past 16 GB.
+    static constexpr long kMaxNodes = 4000000;
+
     MWorkBudget()
     {
         if (t_depth++ == 0) {
             t_steps = 0;
             ++t_call;
+            t_nodeCeiling = t_nodes + t_maxNodes;
         }
         ++t_steps;
     }
-    ~MWorkBudget() { --t_depth; }
+    ~MWorkBudget()
+    {
+        if (--t_depth == 0)
+            t_nodeCeiling = kNoCeiling;
+    }
     MWorkBudget(const MWorkBudget&) = delete;
     MWorkBudget& operator=(const MWorkBudget&) = delete;
 
@@ -44,6 +56,14 @@ public:
     // Which outermost call runs on this thread: what a call keeps of its own work ends with it.
     static unsigned long call() { return t_call; }
 
+    // The node allocator counts each node made and freed on this thread.
+    static void nodeMade()
+    {
+        if (++t_nodes > t_nodeCeiling)
+            outgrown();
+    }
+    static void nodeFreed() { --t_nodes; }
+
     // Another budget for the outermost calls on this thread while it lives, so that a test reaches
     // the refusal without spending a whole budget.
     class Limit
@@ -62,9 +82,39 @@ public:
         long m_previous;
     };
 
+    // Another bound on the nodes of the outermost calls on this thread while it lives.
+    class NodeLimit
+    {
+    public:
+        explicit NodeLimit(long nodes)
+            : m_previous(t_maxNodes)
+        {
+            t_maxNodes = nodes;
+        }
+        ~NodeLimit() { t_maxNodes = m_previous; }
+        NodeLimit(const NodeLimit&) = delete;
+        NodeLimit& operator=(const NodeLimit&) = delete;
+
+    private:
+        long m_previous;
+    };
+
 private:
+    static constexpr long kNoCeiling = 0x7fffffffffffffffL;
+
+    // The steps are spent once, and the nodes built while the call unwinds are not counted again.
+    static void outgrown()
+    {
+        t_nodeCeiling = kNoCeiling;
+        if (t_steps <= t_limit)
+            t_steps = t_limit + 1;
+    }
+
     static inline thread_local int t_depth = 0;
     static inline thread_local long t_steps = 0;
     static inline thread_local long t_limit = kMaxSteps;
     static inline thread_local unsigned long t_call = 0;
+    static inline thread_local long t_nodes = 0;
+    static inline thread_local long t_maxNodes = kMaxNodes;
+    static inline thread_local long t_nodeCeiling = kNoCeiling;
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,46 @@ TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
     EXPECT_EQ(text(refused.toText()), "NOT SOLVED");
     EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
     EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
+}
+
+// Steps bound time, not memory: this drawn tree's derivative, in expanded form, brings its fractions
+// over one bar and multiplies out copies of the factors in few steps, and grew past 16 GB.  Past its
+// node bound a call ends as a spent budget does; nodes alive before the call do not count, and the
+// next call starts afresh.
+TEST(WorkBudget, ACallWhoseTreesOutgrowTheNodeBoundEndsAsASpentBudget)
+{
+    const char* const drawn
+        = "((3)*(9xy)+(-1)^3+7x-2y)/(-3x-9)+((-6/(3x-6)+7x+7xy)^3)*((-2(3x^2))*(2/"
+          "(4x-4)+7y)*(-3-6-5xy))*(((6xy)/(-7x+9))*((-9/(-2x-9))*(3/(-5x-9))*(6/(-6x-7))))+6(9y)+(3xy)/"
+          "(1x-7)+6x^4-1x^4+2x-5/(9x-4)+((4)/(-5x+6))*((2x)/(-6x-6))*(-6/(-3x-7)-7+6y)+(1y)^2+2x^2+3x-2xy+7/"
+          "(9x-7)-5/(-4x-5)+(-7y)/(4x-9)+(-6/(-9x+9)+9+2/(8x+7))*((4x)*(-5y))+(6x^2)*(4)+9/(-8x-6)-6xy+2/"
+          "(9x-8)+9+8x^4+6(9/(3x+3))+6((-6/(8x-8))/(8x-7))-5(5x^4+4+5x^4)+(((9x)/(2x-3))*(5x+5x^3-2x)*((5/"
+          "(-9x-1))^3))*(9(3(-7y)))";
+    const char* const ordinary[] = {"(x+1)^3*(x-2)", "3/(x-1)+x/(x+2)", "(2x-1)/(4x^2-1)"};
+    std::vector<MExpression> expected;
+    std::vector<long> expectedSteps;
+    for (const char* text : ordinary) {
+        MExpression e(text);
+        e.transform(MTransformOp::ExpandedForm);
+        expected.push_back(e);
+        expectedSteps.push_back(MWorkBudget::steps());
+    }
+    const MWorkBudget::NodeLimit bound(200000);
+    MExpression d(drawn);
+    ASSERT_TRUE(d.differentiate('x', 0));
+    // More nodes than the bound, alive while the calls run.
+    const std::vector<MExpression> held(1000, d);
+    d.transform(MTransformOp::ExpandedForm);
+    EXPECT_FALSE(d.isLegal());
+    EXPECT_GT(MWorkBudget::steps(), MWorkBudget::kMaxSteps) << "refused as a spent budget";
+    EXPECT_LE(MWorkBudget::steps(), mostSteps(MWorkBudget::kMaxSteps));
+    for (size_t i = 0; i < std::size(ordinary); ++i) {
+        SCOPED_TRACE(ordinary[i]);
+        MExpression e(ordinary[i]);
+        e.transform(MTransformOp::ExpandedForm);
+        EXPECT_TRUE(e.isIdenticalTo(expected[i]));
+        EXPECT_EQ(MWorkBudget::steps(), expectedSteps[i]);
+    }
 }
 
 } // namespace test_workbudget
