@@ -1214,6 +1214,10 @@ bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g
 // drop, the nested product merge and the leaf product leave the scratch product s g, without it.
 MExpression* likeRadicalMultiple(MExpression& s, MExpression& g)
 {
+    // The factored form gave back no root, only the illegal node, as a spent budget ended it:
+    // the refusal goes up in the merged term's place.
+    if (g.kind() == MExpression::Illegal)
+        return new MExpression(std::move(g));
     const bool unit = s.equalsInteger(1);
     if (g.kind() == MExpression::Root) {
         if (!unit)

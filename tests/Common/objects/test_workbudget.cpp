@@ -10,6 +10,7 @@
 #include "oraclesupport.h"
 #include "sympytext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -263,6 +264,35 @@ TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
     EXPECT_EQ(text(refused.toText()), "NOT SOLVED");
     EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
     EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
+}
+
+// A budget that runs out inside the merge of two like radicals leaves the factored form's refusal
+// where the common root goes; the merge hands it on instead of reading it as a product (the
+// first, a drawn tree, crashed equality at some budgets).
+TEST(WorkBudget, LikeRadicalsMergedAsTheBudgetRunsOutGiveTheRefusal)
+{
+    const char* const drawn[] = {"-3sqrt(90)+8-3sqrt(5)+5sqrt(160)", "sqrt(8)+sqrt(18)-sqrt(50)+2sqrt(3)"};
+    for (const char* text : drawn) {
+        SCOPED_TRACE(text);
+        const MExpression input(text);
+        ASSERT_TRUE(input.isValid());
+        MExpression expanded(input);
+        expanded.transform(MTransformOp::ExpandedForm);
+        ASSERT_TRUE(expanded.isLegal());
+        const long full = MWorkBudget::steps();
+        EXPECT_TRUE(input == expanded);
+        const long compared = MWorkBudget::steps();
+        for (long limit = 1; limit <= std::max(full, compared) + 1; ++limit) {
+            const MWorkBudget::Limit tight(limit);
+            MExpression again(input);
+            again.transform(MTransformOp::ExpandedForm);
+            if (limit > full)
+                EXPECT_TRUE(again.isIdenticalTo(expanded)) << limit;
+            const bool same = input == expanded;
+            if (limit > compared)
+                EXPECT_TRUE(same) << limit;
+        }
+    }
 }
 
 // Steps bound time, not memory: this drawn tree's derivative, in expanded form, brings its fractions
