@@ -153,9 +153,8 @@ MetricsSlot& metricsSlot(const QFont& font, QPaintDevice* device)
     return slot;
 }
 
-int textBoxWidth(const QFont& font, QPaintDevice* device, const QString& text)
+int textBoxWidth(MetricsSlot& slot, const QString& text)
 {
-    MetricsSlot& slot = metricsSlot(font, device);
     auto it = slot.widths.constFind(text);
     if (it != slot.widths.constEnd())
         return it.value();
@@ -325,7 +324,9 @@ MBoxSize textExtent(const QFont& font, bool symbol, int width)
 MBoxSize drawTextBox(
     QPainter* painter, const QFont& font, const QString& text, MIntPoint& position, bool measureOnly)
 {
-    const bool symbol = isSymbolFont(font);
+    QPaintDevice* device = painter ? painter->device() : nullptr;
+    MetricsSlot& slot = metricsSlot(font, device);
+    const bool symbol = slot.symbol;
     const QString* shown = &text;
     QString translated;
     if (symbol && symbolFaceNeedsUnicode(font)) {
@@ -333,8 +334,7 @@ MBoxSize drawTextBox(
         shown = &translated;
     }
 
-    QPaintDevice* device = painter ? painter->device() : nullptr;
-    const int width = textBoxWidth(font, device, *shown);
+    const int width = textBoxWidth(slot, *shown);
     if (!measureOnly && painter) {
         const QFont previous = painter->font();
         painter->setFont(font);
