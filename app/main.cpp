@@ -20,6 +20,10 @@
 #include <ctime>
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Qt aborts the process when no platform plugin can start; say what is missing instead.
@@ -28,6 +32,23 @@ bool displayAvailable()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// Whether a session bus is there to connect to without launching one: its address in the
+// environment, or the per-user socket the bus library tries before auto-launching (which needs an
+// X display).
+bool sessionBusReachable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat found = {};
+    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &found) == 0
+        && S_ISSOCK(found.st_mode);
 #else
     return true;
 #endif
@@ -84,6 +105,15 @@ int main(int argc, char** argv)
     // system's GL libraries) before the first paint; a user who set one keeps it.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The menu bar (is there a desktop menu bar?) and the accessibility bridge (is a screen reader
+    // listening?) ask the session bus while the window is built.  Where there is none to ask, the
+    // asking starts the bus library's auto-launch, a helper process and perhaps a new bus, before
+    // the first paint, and neither answer can be yes on a bus made for the question.  So this
+    // process's own connection fails at once; the address goes again after the first paint, before
+    // the credential store or any program started from here looks for a bus.
+    const bool holdBackBus = !sessionBusReachable();
+    if (holdBackBus)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
     // Only the English plural forms; every other text is shown as written.
     loadTranslator(QStringLiteral("common_en"));
@@ -127,17 +157,20 @@ int main(int argc, char** argv)
         // when the store answers; the start-up checks' network traffic waits for the proxy.
         // The network manager (whose making loads the bearer plug-ins), the SSL library and the
         // image plug-ins come after the first paint too: nothing before it needs them.
-        window.setStartupServices([&app, &state, &service, &credentials](std::function<void()> ready) {
-            // One manager for all network traffic, deleted with the application object.
-            auto* network = new QNetworkAccessManager(&app);
-            proxysetup::install(network, credentials.get());
-            webhosts::setNetworkManager(network);
-            service.setNetworkAccessManager(network);
-            state.logSslSupport();
-            state.encodeBlankPng();
-            service.start();
-            proxysetup::applyInstalledProxyLater(std::move(ready));
-        });
+        window.setStartupServices(
+            [&app, &state, &service, &credentials, holdBackBus](std::function<void()> ready) {
+                if (holdBackBus)
+                    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+                // One manager for all network traffic, deleted with the application object.
+                auto* network = new QNetworkAccessManager(&app);
+                proxysetup::install(network, credentials.get());
+                webhosts::setNetworkManager(network);
+                service.setNetworkAccessManager(network);
+                state.logSslSupport();
+                state.encodeBlankPng();
+                service.start();
+                proxysetup::applyInstalledProxyLater(std::move(ready));
+            });
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
         // Settings that could not be used as stored are named over the shown window.
