@@ -403,6 +403,7 @@ void MainWindow::buildDock()
     topLayout->addLayout(row);
     m_listWidget = new QListWidget(top);
     m_listWidget->setObjectName(QStringLiteral("listWidget"));
+    m_listWidget->setLayoutMode(QListView::Batched);
     topLayout->addWidget(m_listWidget);
 
     auto* bottom = new QWidget(m_splitter);
