@@ -4,8 +4,10 @@
 // and operation to the file KELBOR_TREE_DUMP names (nothing without it), each node's kind, state,
 // options and term, and the work steps spent.  `diff` of two builds' files shows any change:
 //   KELBOR_TREE_DUMP=a.txt KELBOR_TREE_DUMP_SEEDS="1 2 3" build-rel/bench/bench_expression_treedump
-// KELBOR_TREE_DUMP_NO_STEPS leaves the step counts out, for builds whose steps may differ.
+// KELBOR_TREE_DUMP_NO_STEPS leaves the step counts out, for builds whose steps may differ.  A debug
+// build ends the file with how often each fast path fired.
 #include "expression/mexpression.h"
+#include "expression/simplify/mshortcuttable.h"
 #include "expression/simplify/mworkbudget.h"
 #include "randomtrees.h"
 
@@ -118,6 +120,7 @@ void BM_TreeDump(benchmark::State& state)
             state.SkipWithError("the dump file cannot be written");
             continue;
         }
+        MShortcutCount::reset();
         Dump dump(file);
         for (const unsigned seed : seeds())
             for (int kind = 0; kind < randomtrees::kKindCount; ++kind) {
@@ -134,6 +137,9 @@ void BM_TreeDump(benchmark::State& state)
                             dump.tree(label, text);
                         }
             }
+        // A debug build counts the fast paths that took a node; a release build lists none.
+        for (const auto& [name, count] : MShortcutCount::all())
+            std::fprintf(file, "fast path %s fired %ld times\n", name.c_str(), count);
         std::fclose(file);
     }
 }
