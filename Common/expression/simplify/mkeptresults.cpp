@@ -183,18 +183,6 @@ Store& store()
     return kept;
 }
 
-// The kinds whose rules simplify copies of their parts again: a sum's factored form (through an
-// expanded copy, its fractions added), quotients (their factors cancelled), powers, roots and
-// logarithms.  A product's or a function's rules, and a sum's expanded form, mostly read parts
-// simplified already: on drawn trees looking them up saved about a step each, less than the
-// looking up cost.
-bool repeatsPay(int kind, MKeptResult::Form form)
-{
-    using E = MExpression;
-    return (kind == E::Sum && form == MKeptResult::Factored) || kind == E::Quotient || kind == E::Power
-        || kind == E::Root || kind == E::Log;
-}
-
 } // namespace
 
 struct MKeptResult::Taken
@@ -216,9 +204,8 @@ void MKeptResult::release()
 
 bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* options)
 {
-    if (t_paused || !repeatsPay(e.kind(), form) || !MWorkBudget::running()
-        || (options && !options->isUnlimited()) || MSimplifyNesting::exhausted()
-        || !MWorkBudget::hasRoomFor(0))
+    if (t_paused || !MWorkBudget::running() || (options && !options->isUnlimited())
+        || MSimplifyNesting::exhausted() || !MWorkBudget::hasRoomFor(0))
         return false;
     const quint64 h = structuralHash(e) ^ (quint64(form) << 1 | quint64(options != nullptr));
     Store& kept = store();

@@ -12,11 +12,11 @@
 // without a level budget, the nesting bound not reached; and read again only where its rules,
 // entering as deep as they did, would stay nestingroom::kQuotientRules inside the bound, so that
 // every shortcut on the way runs as it did.
+#include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
 
 #include <QtGlobal>
 
-class MExpression;
 class MTransformOptions;
 
 class MKeptResult
@@ -38,7 +38,7 @@ public:
     // (most the program makes) has too little work to come back to a part: it looks nothing up.
     bool take(MExpression& e, Form form, const MTransformOptions* options)
     {
-        return MWorkBudget::steps() >= kQuietSteps && lookUp(e, form, options);
+        return repeatsPay(e.kind(), form) && MWorkBudget::steps() >= kQuietSteps && lookUp(e, form, options);
     }
     // e as the rules finished it.
     void keep(const MExpression& e)
@@ -67,6 +67,17 @@ public:
 private:
     static constexpr long kQuietSteps = 1000;
 
+    // The kinds whose rules simplify copies of their parts again: a sum's factored form (through
+    // an expanded copy, its fractions added), quotients (their factors cancelled), powers, roots and
+    // logarithms.  A product's or a function's rules, and a sum's expanded form, mostly read parts
+    // simplified already: on drawn trees looking them up saved about a step each, less than the
+    // looking up cost.
+    static bool repeatsPay(int kind, Form form)
+    {
+        return (kind == MExpression::Sum && form == Factored) || kind == MExpression::Quotient
+            || kind == MExpression::Power || kind == MExpression::Root || kind == MExpression::Log;
+    }
+
     bool lookUp(MExpression& e, Form form, const MTransformOptions* options);
     void keepFinished(const MExpression& e);
     void release();
@@ -76,7 +87,7 @@ private:
     Taken* m_taken = nullptr;
     // The input's hash, 0 when nothing is measured or kept, and the steps before its rules.
     quint64 m_hash = 0;
-    long m_steps = 0;
-    long m_spentAgain = 0;
-    long m_inputNodes = 0;
+    long m_steps;
+    long m_spentAgain;
+    long m_inputNodes;
 };
