@@ -466,6 +466,14 @@ bool MNumber::operator==(const MNumber& other) const
     return approxEqual(value(), other.value(), 4);
 }
 
+bool MNumber::isSameAs(const MNumber& other) const
+{
+    return m_kind == other.m_kind && std::memcmp(&m_real, &other.m_real, sizeof m_real) == 0
+        && m_numerator == other.m_numerator && m_denominator == other.m_denominator
+        && m_integer == other.m_integer && m_imaginary == other.m_imaginary && m_wide == other.m_wide
+        && m_wideDen == other.m_wideDen;
+}
+
 bool MNumber::operator<(const MNumber& other) const
 {
     qint64 a, b, c, d;

@@ -110,6 +110,9 @@ public:
     // another undefined number.
     bool operator==(const MNumber& other) const;
     bool operator!=(const MNumber& other) const { return !(*this == other); }
+    // Alike in every field, bit for bit: two numbers within tolerance may still print or simplify
+    // apart.
+    bool isSameAs(const MNumber& other) const;
     // Strict, by value, no tolerance; the imaginary flags are not looked at.
     bool operator<(const MNumber& other) const;
     bool operator>(const MNumber& other) const;

@@ -15,6 +15,7 @@
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/mkeptresults.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
@@ -1319,6 +1320,9 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
 {
     if (m_state == NormalA)
         return;
+    MKeptResult kept;
+    if (kept.take(*this, MKeptResult::Expanded, options))
+        return;
     const MSimplifyNesting nesting;
     const MWorkBudget work;
     if (!nesting.ok() || !work.ok()) {
@@ -1391,6 +1395,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
     m_sizeCached = 0;
     if (options)
         options->leaveLevel();
+    kept.keep(*this);
 }
 
 void MExpression::simplifyTypedProduct(MTransformOptions* options)

@@ -6,6 +6,7 @@
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
+#include "expression/simplify/mkeptresults.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mwholeleaf.h"
 #include "expression/simplify/mworkbudget.h"
@@ -894,6 +895,9 @@ void MExpression::simplifyFactored(MTransformOptions* options)
 {
     if (m_state == NormalB)
         return;
+    MKeptResult kept;
+    if (kept.take(*this, MKeptResult::Factored, options))
+        return;
     const MSimplifyNesting nesting;
     const MWorkBudget work;
     if (!nesting.ok() || !work.ok()) {
@@ -951,4 +955,5 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     m_sizeCached = 0;
     if (options)
         options->leaveLevel();
+    kept.keep(*this);
 }

@@ -32,8 +32,8 @@ public:
 
     MSimplifyNesting()
     {
-        if (++t_depth > kMaxNesting)
-            t_exhausted = true;
+        if (++t_depth > t_watched)
+            deeper();
     }
     ~MSimplifyNesting()
     {
@@ -51,7 +51,29 @@ public:
     // Whether levels more could be entered here without passing the bound.
     static bool hasRoom(int levels) { return t_depth + levels <= kMaxNesting; }
 
+    // The deepest level entered since it was set below the bound, for work kept to be read again
+    // only where it would reach no deeper than the bound.  A keeper sets it to depth() and gives it
+    // back as the larger of the two once its work is done; at the bound nothing is watched, and
+    // entering a level costs what it did.
+    static int deepest() { return t_deepest; }
+    static void setDeepest(int level)
+    {
+        t_deepest = level;
+        t_watched = level < kMaxNesting ? level : kMaxNesting;
+    }
+
 private:
+    static void deeper()
+    {
+        if (t_depth > kMaxNesting)
+            t_exhausted = true;
+        if (t_depth > t_deepest)
+            setDeepest(t_depth);
+    }
+
     static inline thread_local int t_depth = 0;
     static inline thread_local bool t_exhausted = false;
+    static inline thread_local int t_deepest = kMaxNesting;
+    // The level past which deeper() runs: the bound, or the deepest level watched.
+    static inline thread_local int t_watched = kMaxNesting;
 };
