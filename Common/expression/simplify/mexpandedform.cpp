@@ -308,6 +308,7 @@ public:
     }
     int classAt(const Parts& p, size_t k) { return m_active ? classified(p).classes[k] : -1; }
     int signatureOf(const Parts& p) { return m_active ? classified(p).signature : -1; }
+    bool active() const { return m_active; }
     // The answer of test which for parts of classes a and b (lists of classes for test 2), where one
     // is kept.
     bool kept(int which, int a, int b, bool& answer) const
@@ -335,13 +336,14 @@ private:
 
     // Answers by the two numbers, in a square that grows with them: looked up at every pair of parts
     // and terms, it must cost less than the tests it saves.  Numbers past the bound are not kept.
+    // The cells of one second number lie together: the pair loop holds it while the first runs.
     class AnswerTable
     {
     public:
         signed char at(int a, int b) const
         {
             return a >= 0 && b >= 0 && a < m_side && b < m_side
-                ? m_cells[size_t(a) * size_t(m_side) + size_t(b)]
+                ? m_cells[size_t(b) * size_t(m_side) + size_t(a)]
                 : -1;
         }
         void set(int a, int b, bool answer)
@@ -350,7 +352,7 @@ private:
                 return;
             if (a >= m_side || b >= m_side)
                 grow(std::max(a, b) + 1);
-            m_cells[size_t(a) * size_t(m_side) + size_t(b)] = answer ? 1 : 0;
+            m_cells[size_t(b) * size_t(m_side) + size_t(a)] = answer ? 1 : 0;
         }
 
     private:
@@ -461,11 +463,11 @@ bool samePart(const MExpression* tf, const PartClasses::Parts& from, size_t j, c
 
 // Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
 // Where every comparison was decided by the trees alone, so is the answer for the two lists.
-bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpression* tb,
-    const PartClasses::Parts& b, PartSides& sides, PartClasses& classes)
+// sa and sb are the signatures of a and b as signatureOf gives them.
+bool sameParts(const MExpression* ta, const PartClasses::Parts& a, int sa, const MExpression* tb,
+    const PartClasses::Parts& b, int sb, PartSides& sides, PartClasses& classes)
 {
     bool same = false;
-    const int sa = classes.signatureOf(a), sb = classes.signatureOf(b);
     if (classes.kept(2, sa, sb, same))
         return same;
     bool decidedAlone = true;
@@ -490,10 +492,11 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpres
 // sameParts would find no match for that part without comparing two parts in full (which simplifies
 // copies and spends steps), so the two are not like terms; nor are they terms over one root, whose
 // parts are alike.
-bool firstPartPlainlyApart(const PartClasses::Parts& a, const PartClasses::Parts& b, PartClasses& classes)
+// first is the class of a's first part as classAt gives it.
+bool firstPartPlainlyApart(
+    const PartClasses::Parts& a, int first, const PartClasses::Parts& b, PartClasses& classes)
 {
     const MExpression& p = *a.parts.front();
-    const int first = classes.classAt(a, 0);
     for (size_t k = 0; k < b.parts.size(); ++k) {
         bool apart = false;
         const int other = classes.classAt(b, k);
@@ -1158,6 +1161,14 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
     return steps;
 }
 
+// Two terms c R and d R over one root of a whole number, c or d whole or missing, as the shortcut
+// of likeRadicalTerms takes them.
+bool overOneWholeRoot(const MExpression& a, const MExpression& b)
+{
+    const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
+    return splitRadicalTerm(a, ca, ra) && splitRadicalTerm(b, cb, rb) && sameWholeRoot(*ra, *rb);
+}
+
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
 // common divisor g (left empty where u + v is 0) and the coefficients u and v left over, node for
 // node and step for step as the gcd search and the divisions by g find them, without either.
@@ -1729,18 +1740,24 @@ struct PairMergeState
     }
 };
 
-// For a pair whose non-algebraic parts agree, g their gcd and s the sum of the two numbers it
-// leaves of them; false where the parts differ or what is left is not a number.
-bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj,
-    const MExpression& ti, const PartClasses::Parts& pi, MExpression& g, std::optional<MExpression>& s)
+// Whether the non-algebraic parts of a pair agree, which the merge over their common part needs.
+bool partsAgree(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj, int sj,
+    const MExpression& ti, const PartClasses::Parts& pi)
 {
     // One root on each side whose values are plainly apart: sameParts would find them apart at
     // once.
     if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0]))
         return false;
-    if (pj.parts.empty() || pi.parts.empty() || !sameParts(&tj, pj, &ti, pi, state.sides, state.classes)
-        || !sameShapes(state.shape(&tj), state.shape(&ti)))
-        return false;
+    return !pj.parts.empty() && !pi.parts.empty()
+        && sameParts(&tj, pj, sj, &ti, pi, state.classes.signatureOf(pi), state.sides, state.classes)
+        && sameShapes(state.shape(&tj), state.shape(&ti));
+}
+
+// For a pair whose parts agree, g their gcd and s the sum of the two numbers it leaves of them;
+// false where what is left is not a number.
+bool sumOverCommonPart(
+    const MExpression& tj, const MExpression& ti, MExpression& g, std::optional<MExpression>& s)
+{
     expressionGcd(g, tj, ti);
     // The common shape is a divisor of both when the gcd found no non-algebraic part.
     if (!g.isValid() || !holdsNonAlgebraic(g))
@@ -1781,11 +1798,54 @@ MExpression* mergedTerm(MExpression&& s, MExpression&& g)
     return new MExpression(std::move(merged));
 }
 
+// What the pair loop reads of the term at each place of the sum, kept while the term stays there:
+// every term meets every other, and looking its parts up by pointer cost more than the pair's tests.
+struct TermAtPlace
+{
+    const PartClasses::Parts* parts = nullptr;
+    NestedRootTermKey nested;
+    bool nestedRead = false;
+    // The class of the first part and the signature, once the classes are kept.
+    bool classed = false;
+    int firstClass = -1;
+    int signature = -1;
+};
+
 // The merge's pairs, for a sum known to hold a non-algebraic part.
 bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
 {
     bool changed = false;
     PairMergeState state;
+    std::vector<TermAtPlace> at(size_t(sum.childCount()));
+    const auto nestedKey = [&](int k) -> const NestedRootTermKey& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.nestedRead) {
+            place.nested = nestedRootTermKey(*sum.child(k));
+            place.nestedRead = true;
+        }
+        return place.nested;
+    };
+    const auto partsOf = [&](int k) -> const PartClasses::Parts& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.parts)
+            place.parts = &state.classes.of(sum.child(k));
+        return *place.parts;
+    };
+    // Classified when firstPartPlainlyApart would first classify the term's parts.
+    const auto classed = [&](int k) -> const TermAtPlace& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.classed && state.classes.active()) {
+            place.firstClass = state.classes.classAt(*place.parts, 0);
+            place.signature = state.classes.signatureOf(*place.parts);
+            place.classed = true;
+        }
+        return place;
+    };
+    // A merge replaced term j and dropped term i.
+    const auto merged = [&](int j, int i) {
+        at[size_t(j)] = TermAtPlace();
+        at.erase(at.begin() + i);
+    };
     for (int i = 1; i < sum.childCount(); ++i) {
         // Term i stays while j runs: a merge ends the inner loop.
         const PartClasses::Parts* partsOfI = nullptr;
@@ -1795,37 +1855,46 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 return true;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
-            if (shortcut && nestedRootTermsApart(*tj, *ti))
+            if (shortcut && nestedRootKeysApart(nestedKey(j), nestedKey(i)))
                 continue;
             // Both ways below need a non-algebraic part on each side.
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
                 continue;
-            const PartClasses::Parts& pj = state.classes.of(tj);
+            const PartClasses::Parts& pj = partsOf(j);
             if (!partsOfI)
-                partsOfI = &state.classes.of(ti);
+                partsOfI = &partsOf(i);
             const PartClasses::Parts& pi = *partsOfI;
-            if (pj.parts.empty() || pi.parts.empty() || firstPartPlainlyApart(pj, pi, state.classes))
+            if (pj.parts.empty() || pi.parts.empty())
                 continue;
+            const TermAtPlace& placeJ = classed(j);
+            if (firstPartPlainlyApart(pj, placeJ.firstClass, pi, state.classes))
+                continue;
+            const int signatureJ = placeJ.signature;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 state.changing(tj, ti);
                 MWorkBudget::spend(3);
                 changed = true;
                 delete sum.takeChild(i);
+                merged(j, i);
                 --i;
                 break;
             }
+            // Most pairs end at their parts: the scratch trees of a merge are made after them.
+            const bool quick = shortcut && overOneWholeRoot(*tj, *ti);
+            if (!quick && !partsAgree(state, *tj, pj, signatureJ, *ti, pi))
+                continue;
             MExpression g;
             std::optional<MExpression> s;
-            int wholeU = 0, wholeV = 0;
-            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
             if (quick) {
+                int wholeU = 0, wholeV = 0;
+                likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
                 // The shortcut's two whole numbers, far inside the range: their sum node would take
                 // its node, the like-term scan and the merge.
                 s.emplace(wholeU + wholeV);
                 MWorkBudget::spend(3);
                 if (!s->isValid())
                     continue;
-            } else if (!sumOverCommonPart(state, *tj, pj, *ti, pi, g, s)) {
+            } else if (!sumOverCommonPart(*tj, *ti, g, s)) {
                 continue;
             }
             changed = true;
@@ -1833,6 +1902,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             if (s->equalsInteger(0)) {
                 delete sum.takeChild(i);
                 delete sum.takeChild(j);
+                at.erase(at.begin() + i);
+                at.erase(at.begin() + j);
                 if (sum.childCount() == 0) {
                     sum.makeTermLeaf(MTerm(0));
                     return true;
@@ -1843,6 +1914,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             sum.replaceChild(j, quick ? likeRadicalMultiple(*s, g) : mergedTerm(std::move(*s), std::move(g)));
             sum.child(j)->markRaw();
             delete sum.takeChild(i);
+            merged(j, i);
             --i;
             break;
         }
