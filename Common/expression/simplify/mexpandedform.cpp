@@ -510,6 +510,60 @@ bool firstPartPlainlyApart(
     return true;
 }
 
+// What the answers kept by class already tell of the parts of one term (term i of the pair loop):
+// for a part's class, whether sameParts' search among the term's parts would find an equal one, or
+// none, by lookups alone.  A term whose parts meet a part with none in that order is unlike term i,
+// found as sameParts would find it without comparing, and is passed over.
+class KeptMatches
+{
+public:
+    void nextTerm() { ++m_round; }
+    void of(const PartClasses::Parts& in) { m_in = &in; }
+    // The search of sameParts from the parts of from ends at a part found in none of in's by kept
+    // answers, every part before it found by them.
+    bool unlike(const PartClasses::Parts& from, PartClasses& classes)
+    {
+        for (size_t j = 0; j < from.parts.size(); ++j) {
+            const signed char found = match(classes.classAt(from, j), classes);
+            if (found != kFound)
+                return found == kNone;
+        }
+        return false;
+    }
+
+private:
+    static constexpr signed char kUnknown = 0, kFound = 1, kNone = 2;
+    signed char match(int c, PartClasses& classes)
+    {
+        if (c < 0)
+            return kUnknown;
+        if (size_t(c) < m_rounds.size() && m_rounds[size_t(c)] == m_round)
+            return m_matches[size_t(c)];
+        signed char found = kNone;
+        for (size_t k = 0; k < m_in->parts.size() && found == kNone; ++k) {
+            bool same = false;
+            if (!classes.kept(0, c, classes.classAt(*m_in, k), same))
+                found = kUnknown;
+            else if (same)
+                found = kFound;
+        }
+        // An answer kept later could settle an unknown one: only settled ones are held.
+        if (found != kUnknown) {
+            if (size_t(c) >= m_rounds.size()) {
+                m_rounds.resize(size_t(c) + 1, 0);
+                m_matches.resize(size_t(c) + 1, kUnknown);
+            }
+            m_rounds[size_t(c)] = m_round;
+            m_matches[size_t(c)] = found;
+        }
+        return found;
+    }
+    const PartClasses::Parts* m_in = nullptr;
+    std::vector<unsigned> m_rounds;
+    std::vector<signed char> m_matches;
+    unsigned m_round = 1;
+};
+
 // Sets the coefficient of every term leaf reached through products and quotients to 1.
 void unitCoefficients(MExpression& e)
 {
@@ -1741,16 +1795,27 @@ struct PairMergeState
 };
 
 // Whether the non-algebraic parts of a pair agree, which the merge over their common part needs.
+// settled: false where they do not and the answer, asked again for parts of the same classes, would
+// be found without work (without steps, sides or scratch trees).
 bool partsAgree(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj, int sj,
-    const MExpression& ti, const PartClasses::Parts& pi)
+    const MExpression& ti, const PartClasses::Parts& pi, bool& settled)
 {
+    settled = false;
     // One root on each side whose values are plainly apart: sameParts would find them apart at
     // once.
-    if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0]))
+    if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0])) {
+        settled = true;
         return false;
-    return !pj.parts.empty() && !pi.parts.empty()
-        && sameParts(&tj, pj, sj, &ti, pi, state.classes.signatureOf(pi), state.sides, state.classes)
-        && sameShapes(state.shape(&tj), state.shape(&ti));
+    }
+    if (pj.parts.empty() || pi.parts.empty())
+        return false;
+    const int si = state.classes.signatureOf(pi);
+    if (!sameParts(&tj, pj, sj, &ti, pi, si, state.sides, state.classes)) {
+        bool same = false;
+        settled = state.classes.kept(2, sj, si, same);
+        return false;
+    }
+    return sameShapes(state.shape(&tj), state.shape(&ti));
 }
 
 // For a pair whose parts agree, g their gcd and s the sum of the two numbers it leaves of them;
@@ -1803,12 +1868,43 @@ MExpression* mergedTerm(MExpression&& s, MExpression&& g)
 struct TermAtPlace
 {
     const PartClasses::Parts* parts = nullptr;
+    bool noParts = false;
+    // The tests of the term alone, read at its first pair.
+    bool read = false;
+    bool quotient = false;
+    // With the shortcut: a term c R over a root of a whole number, and its nested root.
+    bool radical = false;
     NestedRootTermKey nested;
-    bool nestedRead = false;
     // The class of the first part and the signature, once the classes are kept.
     bool classed = false;
     int firstClass = -1;
     int signature = -1;
+};
+
+// The signatures (or first classes) of the terms that term i of the pair loop was found unlike
+// without work that a second look would repeat: a later term of the same signature (or whose first
+// part is of that class) meets the same answers, kept by class, and is passed over.  Marks of an
+// earlier term i are told apart by their round.
+class SettledApart
+{
+public:
+    void nextTerm() { ++m_round; }
+    bool has(int signature) const
+    {
+        return signature >= 0 && size_t(signature) < m_marks.size() && m_marks[size_t(signature)] == m_round;
+    }
+    void add(int signature)
+    {
+        if (signature < 0)
+            return;
+        if (size_t(signature) >= m_marks.size())
+            m_marks.resize(size_t(signature) + 1, 0);
+        m_marks[size_t(signature)] = m_round;
+    }
+
+private:
+    std::vector<unsigned> m_marks;
+    unsigned m_round = 1;
 };
 
 // The merge's pairs, for a sum known to hold a non-algebraic part.
@@ -1817,18 +1913,28 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
     bool changed = false;
     PairMergeState state;
     std::vector<TermAtPlace> at(size_t(sum.childCount()));
-    const auto nestedKey = [&](int k) -> const NestedRootTermKey& {
+    SettledApart settled, settledFirst;
+    KeptMatches matches;
+    const auto readAt = [&](int k) -> TermAtPlace& {
         TermAtPlace& place = at[size_t(k)];
-        if (!place.nestedRead) {
-            place.nested = nestedRootTermKey(*sum.child(k));
-            place.nestedRead = true;
+        if (!place.read) {
+            const MExpression& t = *sum.child(k);
+            place.quotient = t.kind() == MExpression::Quotient;
+            if (shortcut) {
+                const MExpression *c = nullptr, *r = nullptr;
+                place.radical = splitRadicalTerm(t, c, r);
+                place.nested = nestedRootTermKey(t);
+            }
+            place.read = true;
         }
-        return place.nested;
+        return place;
     };
     const auto partsOf = [&](int k) -> const PartClasses::Parts& {
         TermAtPlace& place = at[size_t(k)];
-        if (!place.parts)
+        if (!place.parts) {
             place.parts = &state.classes.of(sum.child(k));
+            place.noParts = place.parts->parts.empty();
+        }
         return *place.parts;
     };
     // Classified when firstPartPlainlyApart would first classify the term's parts.
@@ -1849,28 +1955,45 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
     for (int i = 1; i < sum.childCount(); ++i) {
         // Term i stays while j runs: a merge ends the inner loop.
         const PartClasses::Parts* partsOfI = nullptr;
+        settled.nextTerm();
+        settledFirst.nextTerm();
+        matches.nextTerm();
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
                 return true;
-            MExpression* tj = sum.child(j);
-            MExpression* ti = sum.child(i);
-            if (shortcut && nestedRootKeysApart(nestedKey(j), nestedKey(i)))
+            const TermAtPlace& readJ = readAt(j);
+            const TermAtPlace& readI = readAt(i);
+            if (shortcut && nestedRootKeysApart(readJ.nested, readI.nested))
                 continue;
             // Both ways below need a non-algebraic part on each side.
-            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
+            if (readJ.quotient || readI.quotient)
                 continue;
             const PartClasses::Parts& pj = partsOf(j);
-            if (!partsOfI)
+            if (!partsOfI) {
                 partsOfI = &partsOf(i);
+                matches.of(*partsOfI);
+            }
             const PartClasses::Parts& pi = *partsOfI;
-            if (pj.parts.empty() || pi.parts.empty())
+            if (at[size_t(j)].noParts || pi.parts.empty())
                 continue;
             const TermAtPlace& placeJ = classed(j);
-            if (firstPartPlainlyApart(pj, placeJ.firstClass, pi, state.classes))
-                continue;
             const int signatureJ = placeJ.signature;
-            if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
+            // Only the shortcut's tests of two radical terms read more than the parts' classes.
+            const bool radicals = shortcut && placeJ.radical && readI.radical;
+            const int firstJ = placeJ.firstClass;
+            if (!radicals && (settled.has(signatureJ) || settledFirst.has(firstJ)))
+                continue;
+            if (firstPartPlainlyApart(pj, firstJ, pi, state.classes)) {
+                if (!radicals)
+                    settledFirst.add(firstJ);
+                continue;
+            }
+            if (!radicals && matches.unlike(pj, state.classes))
+                continue;
+            MExpression* tj = sum.child(j);
+            MExpression* ti = sum.child(i);
+            if (radicals && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 state.changing(tj, ti);
                 MWorkBudget::spend(3);
                 changed = true;
@@ -1880,9 +2003,13 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 break;
             }
             // Most pairs end at their parts: the scratch trees of a merge are made after them.
-            const bool quick = shortcut && overOneWholeRoot(*tj, *ti);
-            if (!quick && !partsAgree(state, *tj, pj, signatureJ, *ti, pi))
+            const bool quick = radicals && overOneWholeRoot(*tj, *ti);
+            bool answerKept = false;
+            if (!quick && !partsAgree(state, *tj, pj, signatureJ, *ti, pi, answerKept)) {
+                if (answerKept && !radicals)
+                    settled.add(signatureJ);
                 continue;
+            }
             MExpression g;
             std::optional<MExpression> s;
             if (quick) {
