@@ -519,12 +519,12 @@ class KeptMatches
 public:
     void nextTerm() { ++m_round; }
     void of(const PartClasses::Parts& in) { m_in = &in; }
-    // The search of sameParts from the parts of from ends at a part found in none of in's by kept
-    // answers, every part before it found by them.
-    bool unlike(const PartClasses::Parts& from, PartClasses& classes)
+    // The search of sameParts from parts of these classes ends at a part found in none of in's by
+    // kept answers, every part before it found by them.
+    bool unlike(const int* from, size_t count, PartClasses& classes)
     {
-        for (size_t j = 0; j < from.parts.size(); ++j) {
-            const signed char found = match(classes.classAt(from, j), classes);
+        for (size_t j = 0; j < count; ++j) {
+            const signed char found = match(from[j], classes);
             if (found != kFound)
                 return found == kNone;
         }
@@ -1875,10 +1875,14 @@ struct TermAtPlace
     // With the shortcut: a term c R over a root of a whole number, and its nested root.
     bool radical = false;
     NestedRootTermKey nested;
-    // The class of the first part and the signature, once the classes are kept.
+    // The class of the first part and the signature, once the classes are kept, and the classes of
+    // the first parts side by side: the parts' own list lies elsewhere for each term.
     bool classed = false;
     int firstClass = -1;
     int signature = -1;
+    static constexpr size_t kHeldClasses = 4;
+    int classes[kHeldClasses] = {};
+    size_t classCount = 0;
 };
 
 // The signatures (or first classes) of the terms that term i of the pair loop was found unlike
@@ -1944,8 +1948,15 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             place.firstClass = state.classes.classAt(*place.parts, 0);
             place.signature = state.classes.signatureOf(*place.parts);
             place.classed = true;
+            const std::vector<int>& classes = place.parts->classes;
+            place.classCount = classes.size();
+            if (classes.size() <= TermAtPlace::kHeldClasses)
+                std::copy(classes.begin(), classes.end(), place.classes);
         }
         return place;
+    };
+    const auto classesOf = [](const TermAtPlace& place) {
+        return place.classCount <= TermAtPlace::kHeldClasses ? place.classes : place.parts->classes.data();
     };
     // A merge replaced term j and dropped term i.
     const auto merged = [&](int j, int i) {
@@ -1989,7 +2000,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                     settledFirst.add(firstJ);
                 continue;
             }
-            if (!radicals && matches.unlike(pj, state.classes))
+            if (!radicals && placeJ.classed
+                && matches.unlike(classesOf(placeJ), placeJ.classCount, state.classes))
                 continue;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
