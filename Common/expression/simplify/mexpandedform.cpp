@@ -492,11 +492,9 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, int sa, const
 // sameParts would find no match for that part without comparing two parts in full (which simplifies
 // copies and spends steps), so the two are not like terms; nor are they terms over one root, whose
 // parts are alike.
-// first is the class of a's first part as classAt gives it.
-bool firstPartPlainlyApart(
-    const PartClasses::Parts& a, int first, const PartClasses::Parts& b, PartClasses& classes)
+// p is a's first part, first its class as classAt gives it.
+bool firstPartPlainlyApart(const MExpression& p, int first, const PartClasses::Parts& b, PartClasses& classes)
 {
-    const MExpression& p = *a.parts.front();
     for (size_t k = 0; k < b.parts.size(); ++k) {
         bool apart = false;
         const int other = classes.classAt(b, k);
@@ -1868,6 +1866,7 @@ MExpression* mergedTerm(MExpression&& s, MExpression&& g)
 struct TermAtPlace
 {
     const PartClasses::Parts* parts = nullptr;
+    const MExpression* firstPart = nullptr;
     bool noParts = false;
     // The tests of the term alone, read at its first pair.
     bool read = false;
@@ -1938,6 +1937,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
         if (!place.parts) {
             place.parts = &state.classes.of(sum.child(k));
             place.noParts = place.parts->parts.empty();
+            place.firstPart = place.noParts ? nullptr : place.parts->parts.front();
         }
         return *place.parts;
     };
@@ -1995,14 +1995,16 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             const int firstJ = placeJ.firstClass;
             if (!radicals && (settled.has(signatureJ) || settledFirst.has(firstJ)))
                 continue;
-            if (firstPartPlainlyApart(pj, firstJ, pi, state.classes)) {
+            // Passing over a pair unlike by kept answers leaves out only lookups and the keeping of
+            // answers that are worked out again alike.
+            if (!radicals && placeJ.classed
+                && matches.unlike(classesOf(placeJ), placeJ.classCount, state.classes))
+                continue;
+            if (firstPartPlainlyApart(*placeJ.firstPart, firstJ, pi, state.classes)) {
                 if (!radicals)
                     settledFirst.add(firstJ);
                 continue;
             }
-            if (!radicals && placeJ.classed
-                && matches.unlike(classesOf(placeJ), placeJ.classCount, state.classes))
-                continue;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
             if (radicals && mergeLikeRadicalsInPlace(*tj, *ti)) {
