@@ -510,21 +510,36 @@ bool firstPartPlainlyApart(const MExpression& p, int first, const PartClasses::P
 
 // What the answers kept by class already tell of the parts of one term (term i of the pair loop):
 // for a part's class, whether sameParts' search among the term's parts would find an equal one, or
-// none, by lookups alone.  A term whose parts meet a part with none in that order is unlike term i,
-// found as sameParts would find it without comparing, and is passed over.
+// none, by lookups alone.  A term that sameParts would find unlike term i by such lookups, each
+// search in its order, is passed over without them.
 class KeptMatches
 {
 public:
     void nextTerm() { ++m_round; }
     void of(const PartClasses::Parts& in) { m_in = &in; }
-    // The search of sameParts from parts of these classes ends at a part found in none of in's by
-    // kept answers, every part before it found by them.
+    // The searches of sameParts from parts of these classes, and then back from in's parts, end
+    // at a part found in none of the other term's by kept answers, every part before it found by them.
     bool unlike(const int* from, size_t count, PartClasses& classes)
     {
         for (size_t j = 0; j < count; ++j) {
             const signed char found = match(from[j], classes);
             if (found != kFound)
                 return found == kNone;
+        }
+        for (size_t k = 0; k < m_in->parts.size(); ++k) {
+            const int c = classes.classAt(*m_in, k);
+            if (c < 0)
+                return false;
+            signed char found = kNone;
+            for (size_t j = 0; j < count && found == kNone; ++j) {
+                bool same = false;
+                if (!classes.kept(0, c, from[j], same))
+                    return false;
+                if (same)
+                    found = kFound;
+            }
+            if (found == kNone)
+                return true;
         }
         return false;
     }
