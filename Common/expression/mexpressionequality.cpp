@@ -111,13 +111,15 @@ public:
         if (keep) {
             if (kept.m_call != MWorkBudget::call()) {
                 ++t_sidesStarted;
-                kept.m_entries.clear();
-                kept.m_nodes = 0;
+                kept.clear();
                 kept.m_call = MWorkBudget::call();
             }
             hash = aliknessHash(e);
-            for (const Entry& entry : kept.m_entries)
-                if (entry.hash == hash && entry.atOnce == atOnce && exactlyAlike(entry.input, e)) {
+            for (size_t k = 0; k < kept.m_hashes.size(); ++k) {
+                if (kept.m_hashes[k] != hash)
+                    continue;
+                const Entry& entry = kept.m_entries[k];
+                if (entry.atOnce == atOnce && exactlyAlike(entry.input, e)) {
                     if (MWorkBudget::spend(entry.steps))
                         return entry.form;
                     // Spent: as a simplification past the budget, the illegal node.
@@ -125,6 +127,7 @@ public:
                     spent.clear();
                     return spent;
                 }
+            }
         }
         const long before = MWorkBudget::steps();
         MExpression form(e);
@@ -140,10 +143,10 @@ public:
             if (nodes <= kKeptNodes / 4) {
                 if (kept.m_entries.size() >= kKept || kept.m_nodes + nodes > kKeptNodes) {
                     ++t_sidesStarted;
-                    kept.m_entries.clear();
-                    kept.m_nodes = 0;
+                    kept.clear();
                 }
                 kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+                kept.m_hashes.push_back(hash);
                 kept.m_nodes += nodes;
             }
         }
@@ -179,7 +182,15 @@ private:
         static thread_local ExpandedSides kept;
         return kept;
     }
+    void clear()
+    {
+        m_entries.clear();
+        m_hashes.clear();
+        m_nodes = 0;
+    }
     std::vector<Entry> m_entries;
+    // The entries' hashes side by side: every side asked is looked for among them.
+    std::vector<quint32> m_hashes;
     long m_nodes = 0;
     unsigned long m_call = 0;
 };

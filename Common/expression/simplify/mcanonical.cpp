@@ -112,11 +112,19 @@ bool MExpression::mergeNested()
     if (!any)
         return false;
     // A product of matrices must keep its grouping once a matrix has been spliced in: the order of
-    // matrix factors is the only thing that makes the product mean anything.
+    // matrix factors is the only thing that makes the product mean anything.  Where no nested
+    // product holds a matrix, every one is spliced in, and the other factors need no walk.
+    bool nestedMatrix = false;
+    if (m_kind == Product)
+        for (const MExpression* c : m_children)
+            if (c->m_kind == Product && c->containsKind(Matrix)) {
+                nestedMatrix = true;
+                break;
+            }
     bool matrixSeen = false;
     MPointerArray<MExpression> merged;
     for (MExpression* c : m_children) {
-        const bool holdsMatrix = m_kind == Product && c->containsKind(Matrix);
+        const bool holdsMatrix = nestedMatrix && c->containsKind(Matrix);
         if (c->m_kind == m_kind && !(holdsMatrix && matrixSeen)) {
             merged.appendAll(c->m_children);
             c->m_children.clear();

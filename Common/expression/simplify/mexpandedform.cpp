@@ -309,6 +309,7 @@ public:
     }
     int classAt(const Parts& p, size_t k) { return m_active ? classified(p).classes[k] : -1; }
     int signatureOf(const Parts& p) { return m_active ? classified(p).signature : -1; }
+    bool active() const { return m_active; }
     // The answer of test which for parts of classes a and b (lists of classes for test 2), where one
     // is kept.
     bool kept(int which, int a, int b, bool& answer) const
@@ -336,13 +337,14 @@ private:
 
     // Answers by the two numbers, in a square that grows with them: looked up at every pair of parts
     // and terms, it must cost less than the tests it saves.  Numbers past the bound are not kept.
+    // The cells of one second number lie together: the pair loop holds it while the first runs.
     class AnswerTable
     {
     public:
         signed char at(int a, int b) const
         {
             return a >= 0 && b >= 0 && a < m_side && b < m_side
-                ? m_cells[size_t(a) * size_t(m_side) + size_t(b)]
+                ? m_cells[size_t(b) * size_t(m_side) + size_t(a)]
                 : -1;
         }
         void set(int a, int b, bool answer)
@@ -351,7 +353,7 @@ private:
                 return;
             if (a >= m_side || b >= m_side)
                 grow(std::max(a, b) + 1);
-            m_cells[size_t(a) * size_t(m_side) + size_t(b)] = answer ? 1 : 0;
+            m_cells[size_t(b) * size_t(m_side) + size_t(a)] = answer ? 1 : 0;
         }
 
     private:
@@ -462,11 +464,11 @@ bool samePart(const MExpression* tf, const PartClasses::Parts& from, size_t j, c
 
 // Every part of a (the parts of term ta) has an equal one in b (of tb), and the other way round.
 // Where every comparison was decided by the trees alone, so is the answer for the two lists.
-bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpression* tb,
-    const PartClasses::Parts& b, PartSides& sides, PartClasses& classes)
+// sa and sb are the signatures of a and b as signatureOf gives them.
+bool sameParts(const MExpression* ta, const PartClasses::Parts& a, int sa, const MExpression* tb,
+    const PartClasses::Parts& b, int sb, PartSides& sides, PartClasses& classes)
 {
     bool same = false;
-    const int sa = classes.signatureOf(a), sb = classes.signatureOf(b);
     if (classes.kept(2, sa, sb, same))
         return same;
     bool decidedAlone = true;
@@ -491,10 +493,9 @@ bool sameParts(const MExpression* ta, const PartClasses::Parts& a, const MExpres
 // sameParts would find no match for that part without comparing two parts in full (which simplifies
 // copies and spends steps), so the two are not like terms; nor are they terms over one root, whose
 // parts are alike.
-bool firstPartPlainlyApart(const PartClasses::Parts& a, const PartClasses::Parts& b, PartClasses& classes)
+// p is a's first part, first its class as classAt gives it.
+bool firstPartPlainlyApart(const MExpression& p, int first, const PartClasses::Parts& b, PartClasses& classes)
 {
-    const MExpression& p = *a.parts.front();
-    const int first = classes.classAt(a, 0);
     for (size_t k = 0; k < b.parts.size(); ++k) {
         bool apart = false;
         const int other = classes.classAt(b, k);
@@ -507,6 +508,75 @@ bool firstPartPlainlyApart(const PartClasses::Parts& a, const PartClasses::Parts
     }
     return true;
 }
+
+// What the answers kept by class already tell of the parts of one term (term i of the pair loop):
+// for a part's class, whether sameParts' search among the term's parts would find an equal one, or
+// none, by lookups alone.  A term that sameParts would find unlike term i by such lookups, each
+// search in its order, is passed over without them.
+class KeptMatches
+{
+public:
+    void nextTerm() { ++m_round; }
+    void of(const PartClasses::Parts& in) { m_in = &in; }
+    // The searches of sameParts from parts of these classes, and then back from in's parts, end
+    // at a part found in none of the other term's by kept answers, every part before it found by them.
+    bool unlike(const int* from, size_t count, PartClasses& classes)
+    {
+        for (size_t j = 0; j < count; ++j) {
+            const signed char found = match(from[j], classes);
+            if (found != kFound)
+                return found == kNone;
+        }
+        for (size_t k = 0; k < m_in->parts.size(); ++k) {
+            const int c = classes.classAt(*m_in, k);
+            if (c < 0)
+                return false;
+            signed char found = kNone;
+            for (size_t j = 0; j < count && found == kNone; ++j) {
+                bool same = false;
+                if (!classes.kept(0, c, from[j], same))
+                    return false;
+                if (same)
+                    found = kFound;
+            }
+            if (found == kNone)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr signed char kUnknown = 0, kFound = 1, kNone = 2;
+    signed char match(int c, PartClasses& classes)
+    {
+        if (c < 0)
+            return kUnknown;
+        if (size_t(c) < m_rounds.size() && m_rounds[size_t(c)] == m_round)
+            return m_matches[size_t(c)];
+        signed char found = kNone;
+        for (size_t k = 0; k < m_in->parts.size() && found == kNone; ++k) {
+            bool same = false;
+            if (!classes.kept(0, c, classes.classAt(*m_in, k), same))
+                found = kUnknown;
+            else if (same)
+                found = kFound;
+        }
+        // An answer kept later could settle an unknown one: only settled ones are held.
+        if (found != kUnknown) {
+            if (size_t(c) >= m_rounds.size()) {
+                m_rounds.resize(size_t(c) + 1, 0);
+                m_matches.resize(size_t(c) + 1, kUnknown);
+            }
+            m_rounds[size_t(c)] = m_round;
+            m_matches[size_t(c)] = found;
+        }
+        return found;
+    }
+    const PartClasses::Parts* m_in = nullptr;
+    std::vector<unsigned> m_rounds;
+    std::vector<signed char> m_matches;
+    unsigned m_round = 1;
+};
 
 // Sets the coefficient of every term leaf reached through products and quotients to 1.
 void unitCoefficients(MExpression& e)
@@ -1159,6 +1229,14 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
     return steps;
 }
 
+// Two terms c R and d R over one root of a whole number, c or d whole or missing, as the shortcut
+// of likeRadicalTerms takes them.
+bool overOneWholeRoot(const MExpression& a, const MExpression& b)
+{
+    const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
+    return splitRadicalTerm(a, ca, ra) && splitRadicalTerm(b, cb, rb) && sameWholeRoot(*ra, *rb);
+}
+
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
 // common divisor g (left empty where u + v is 0) and the coefficients u and v left over, node for
 // node and step for step as the gcd search and the divisions by g find them, without either.
@@ -1734,18 +1812,35 @@ struct PairMergeState
     }
 };
 
-// For a pair whose non-algebraic parts agree, g their gcd and s the sum of the two numbers it
-// leaves of them; false where the parts differ or what is left is not a number.
-bool sumOverCommonPart(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj,
-    const MExpression& ti, const PartClasses::Parts& pi, MExpression& g, std::optional<MExpression>& s)
+// Whether the non-algebraic parts of a pair agree, which the merge over their common part needs.
+// settled: false where they do not and the answer, asked again for parts of the same classes, would
+// be found without work (without steps, sides or scratch trees).
+bool partsAgree(PairMergeState& state, const MExpression& tj, const PartClasses::Parts& pj, int sj,
+    const MExpression& ti, const PartClasses::Parts& pi, bool& settled)
 {
+    settled = false;
     // One root on each side whose values are plainly apart: sameParts would find them apart at
     // once.
-    if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0]))
+    if (pj.parts.size() == 1 && pi.parts.size() == 1 && plainlyDifferentRoots(*pj.parts[0], *pi.parts[0])) {
+        settled = true;
         return false;
-    if (pj.parts.empty() || pi.parts.empty() || !sameParts(&tj, pj, &ti, pi, state.sides, state.classes)
-        || !sameShapes(state.shape(&tj), state.shape(&ti)))
+    }
+    if (pj.parts.empty() || pi.parts.empty())
         return false;
+    const int si = state.classes.signatureOf(pi);
+    if (!sameParts(&tj, pj, sj, &ti, pi, si, state.sides, state.classes)) {
+        bool same = false;
+        settled = state.classes.kept(2, sj, si, same);
+        return false;
+    }
+    return sameShapes(state.shape(&tj), state.shape(&ti));
+}
+
+// For a pair whose parts agree, g their gcd and s the sum of the two numbers it leaves of them;
+// false where what is left is not a number.
+bool sumOverCommonPart(
+    const MExpression& tj, const MExpression& ti, MExpression& g, std::optional<MExpression>& s)
+{
     expressionGcd(g, tj, ti);
     // The common shape is a divisor of both when the gcd found no non-algebraic part.
     if (!g.isValid() || !holdsNonAlgebraic(g))
@@ -1786,51 +1881,181 @@ MExpression* mergedTerm(MExpression&& s, MExpression&& g)
     return new MExpression(std::move(merged));
 }
 
+// What the pair loop reads of the term at each place of the sum, kept while the term stays there:
+// every term meets every other, and looking its parts up by pointer cost more than the pair's tests.
+struct TermAtPlace
+{
+    const PartClasses::Parts* parts = nullptr;
+    const MExpression* firstPart = nullptr;
+    bool noParts = false;
+    // The tests of the term alone, read at its first pair.
+    bool read = false;
+    bool quotient = false;
+    // With the shortcut: a term c R over a root of a whole number, and its nested root.
+    bool radical = false;
+    NestedRootTermKey nested;
+    // The class of the first part and the signature, once the classes are kept, and the classes of
+    // the first parts side by side: the parts' own list lies elsewhere for each term.
+    bool classed = false;
+    int firstClass = -1;
+    int signature = -1;
+    static constexpr size_t kHeldClasses = 4;
+    int classes[kHeldClasses] = {};
+    size_t classCount = 0;
+};
+
+// The signatures (or first classes) of the terms that term i of the pair loop was found unlike
+// without work that a second look would repeat: a later term of the same signature (or whose first
+// part is of that class) meets the same answers, kept by class, and is passed over.  Marks of an
+// earlier term i are told apart by their round.
+class SettledApart
+{
+public:
+    void nextTerm() { ++m_round; }
+    bool has(int signature) const
+    {
+        return signature >= 0 && size_t(signature) < m_marks.size() && m_marks[size_t(signature)] == m_round;
+    }
+    void add(int signature)
+    {
+        if (signature < 0)
+            return;
+        if (size_t(signature) >= m_marks.size())
+            m_marks.resize(size_t(signature) + 1, 0);
+        m_marks[size_t(signature)] = m_round;
+    }
+
+private:
+    std::vector<unsigned> m_marks;
+    unsigned m_round = 1;
+};
+
 // The merge's pairs, for a sum known to hold a non-algebraic part.
 bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
 {
     bool changed = false;
     PairMergeState state;
+    std::vector<TermAtPlace> at(size_t(sum.childCount()));
+    SettledApart settled, settledFirst;
+    KeptMatches matches;
+    const auto readAt = [&](int k) -> TermAtPlace& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.read) {
+            const MExpression& t = *sum.child(k);
+            place.quotient = t.kind() == MExpression::Quotient;
+            if (shortcut) {
+                const MExpression *c = nullptr, *r = nullptr;
+                place.radical = splitRadicalTerm(t, c, r);
+                place.nested = nestedRootTermKey(t);
+            }
+            place.read = true;
+        }
+        return place;
+    };
+    const auto partsOf = [&](int k) -> const PartClasses::Parts& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.parts) {
+            place.parts = &state.classes.of(sum.child(k));
+            place.noParts = place.parts->parts.empty();
+            place.firstPart = place.noParts ? nullptr : place.parts->parts.front();
+        }
+        return *place.parts;
+    };
+    // Classified when firstPartPlainlyApart would first classify the term's parts.
+    const auto classed = [&](int k) -> const TermAtPlace& {
+        TermAtPlace& place = at[size_t(k)];
+        if (!place.classed && state.classes.active()) {
+            place.firstClass = state.classes.classAt(*place.parts, 0);
+            place.signature = state.classes.signatureOf(*place.parts);
+            place.classed = true;
+            const std::vector<int>& classes = place.parts->classes;
+            place.classCount = classes.size();
+            if (classes.size() <= TermAtPlace::kHeldClasses)
+                std::copy(classes.begin(), classes.end(), place.classes);
+        }
+        return place;
+    };
+    const auto classesOf = [](const TermAtPlace& place) {
+        return place.classCount <= TermAtPlace::kHeldClasses ? place.classes : place.parts->classes.data();
+    };
+    // A merge replaced term j and dropped term i.
+    const auto merged = [&](int j, int i) {
+        at[size_t(j)] = TermAtPlace();
+        at.erase(at.begin() + i);
+    };
     for (int i = 1; i < sum.childCount(); ++i) {
         // Term i stays while j runs: a merge ends the inner loop.
         const PartClasses::Parts* partsOfI = nullptr;
+        settled.nextTerm();
+        settledFirst.nextTerm();
+        matches.nextTerm();
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
                 return true;
-            MExpression* tj = sum.child(j);
-            MExpression* ti = sum.child(i);
-            if (shortcut && nestedRootTermsApart(*tj, *ti))
+            const TermAtPlace& readJ = readAt(j);
+            const TermAtPlace& readI = readAt(i);
+            if (shortcut && nestedRootKeysApart(readJ.nested, readI.nested))
                 continue;
             // Both ways below need a non-algebraic part on each side.
-            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
+            if (readJ.quotient || readI.quotient)
                 continue;
-            const PartClasses::Parts& pj = state.classes.of(tj);
-            if (!partsOfI)
-                partsOfI = &state.classes.of(ti);
+            const PartClasses::Parts& pj = partsOf(j);
+            if (!partsOfI) {
+                partsOfI = &partsOf(i);
+                matches.of(*partsOfI);
+            }
             const PartClasses::Parts& pi = *partsOfI;
-            if (pj.parts.empty() || pi.parts.empty() || firstPartPlainlyApart(pj, pi, state.classes))
+            if (at[size_t(j)].noParts || pi.parts.empty())
                 continue;
-            if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
+            const TermAtPlace& placeJ = classed(j);
+            const int signatureJ = placeJ.signature;
+            // Only the shortcut's tests of two radical terms read more than the parts' classes.
+            const bool radicals = shortcut && placeJ.radical && readI.radical;
+            const int firstJ = placeJ.firstClass;
+            if (!radicals && (settled.has(signatureJ) || settledFirst.has(firstJ)))
+                continue;
+            // Passing over a pair unlike by kept answers leaves out only lookups and the keeping of
+            // answers that are worked out again alike.
+            if (!radicals && placeJ.classed
+                && matches.unlike(classesOf(placeJ), placeJ.classCount, state.classes))
+                continue;
+            if (firstPartPlainlyApart(*placeJ.firstPart, firstJ, pi, state.classes)) {
+                if (!radicals)
+                    settledFirst.add(firstJ);
+                continue;
+            }
+            MExpression* tj = sum.child(j);
+            MExpression* ti = sum.child(i);
+            if (radicals && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 state.changing(tj, ti);
                 MWorkBudget::spend(3);
                 changed = true;
                 delete sum.takeChild(i);
+                merged(j, i);
                 --i;
                 break;
             }
+            // Most pairs end at their parts: the scratch trees of a merge are made after them.
+            const bool quick = radicals && overOneWholeRoot(*tj, *ti);
+            bool answerKept = false;
+            if (!quick && !partsAgree(state, *tj, pj, signatureJ, *ti, pi, answerKept)) {
+                if (answerKept && !radicals)
+                    settled.add(signatureJ);
+                continue;
+            }
             MExpression g;
             std::optional<MExpression> s;
-            int wholeU = 0, wholeV = 0;
-            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
             if (quick) {
+                int wholeU = 0, wholeV = 0;
+                likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
                 // The shortcut's two whole numbers, far inside the range: their sum node would take
                 // its node, the like-term scan and the merge.
                 s.emplace(wholeU + wholeV);
                 MWorkBudget::spend(3);
                 if (!s->isValid())
                     continue;
-            } else if (!sumOverCommonPart(state, *tj, pj, *ti, pi, g, s)) {
+            } else if (!sumOverCommonPart(*tj, *ti, g, s)) {
                 continue;
             }
             changed = true;
@@ -1838,6 +2063,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             if (s->equalsInteger(0)) {
                 delete sum.takeChild(i);
                 delete sum.takeChild(j);
+                at.erase(at.begin() + i);
+                at.erase(at.begin() + j);
                 if (sum.childCount() == 0) {
                     sum.makeTermLeaf(MTerm(0));
                     return true;
@@ -1848,6 +2075,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             sum.replaceChild(j, quick ? likeRadicalMultiple(*s, g) : mergedTerm(std::move(*s), std::move(g)));
             sum.child(j)->markRaw();
             delete sum.takeChild(i);
+            merged(j, i);
             --i;
             break;
         }

@@ -1439,3 +1439,11 @@ bool nestedRootTermsApart(const MExpression& a, const MExpression& b)
     NestedRoot p, q;
     return readNestedRootTerm(a, p) && readNestedRootTerm(b, q) && p.c == q.c && (p.a != q.a || p.b != q.b);
 }
+
+NestedRootTermKey nestedRootTermKey(const MExpression& t)
+{
+    NestedRoot p;
+    if (!readNestedRootTerm(t, p))
+        return {};
+    return {p.a, p.b, p.c};
+}

@@ -73,3 +73,16 @@ bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);
 // numbers and one c that is no square, over different radicands: their roots are plainly apart,
 // told from the numbers where the merge of like terms would compute both values.  False otherwise.
 bool nestedRootTermsApart(const MExpression& a, const MExpression& b);
+
+// The numbers nestedRootTermsApart reads of one term, for a term met in many pairs: c is 0 where the
+// term is no such root.
+struct NestedRootTermKey
+{
+    int a = 0, b = 0, c = 0;
+};
+NestedRootTermKey nestedRootTermKey(const MExpression& t);
+// nestedRootTermsApart of the two terms the keys were read of.
+inline bool nestedRootKeysApart(const NestedRootTermKey& p, const NestedRootTermKey& q)
+{
+    return p.c != 0 && p.c == q.c && (p.a != q.a || p.b != q.b);
+}

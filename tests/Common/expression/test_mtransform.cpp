@@ -172,6 +172,44 @@ TEST(TransformExpanded, LikeTermsKeepTheirCommonPartWrittenOut)
     }
 }
 
+// A long sum whose like terms lie far apart, among unlike terms over the same parts: the merge of
+// like terms passes over pairs that answers it has kept already tell apart, and must still merge
+// every like pair, in the first term's place, and drop the pairs that cancel.
+TEST(TransformExpanded, LikeTermsFarApartInALongSumMergeInPlace)
+{
+    const MExpression x = v('x');
+    auto f
+        = [](int kind, const MExpression& arg) { return MExpression(kind, new MExpression(arg), nullptr); };
+    const MExpression parts[]
+        = {f(MExpression::Sin, x), f(MExpression::Cos, x), f(MExpression::Sin, n(2) * x),
+            f(MExpression::Cos, n(2) * x), f(MExpression::Tan, x), f(MExpression::Sin, n(3) * x)};
+    std::vector<MExpression> shapes(std::begin(parts), std::end(parts));
+    for (size_t a = 0; a < std::size(parts); ++a)
+        for (size_t b = a + 1; b < std::size(parts); ++b)
+            shapes.push_back(parts[a] * parts[b]);
+    shapes.push_back(root(n(2), n(3)));
+    shapes.push_back(root(n(2), n(5)));
+    const size_t count = shapes.size();
+    // The second pass meets the shapes in another order; every seventh pair cancels.
+    std::vector<int> first(count), second(count);
+    MExpression sum = n(1) * shapes[0];
+    first[0] = 1;
+    for (size_t k = 1; k < count; ++k) {
+        first[k] = 1 + int(k) % 5;
+        sum = sum + n(first[k]) * shapes[k];
+    }
+    for (size_t step = 0; step < count; ++step) {
+        const size_t k = (step * 5 + 3) % count;
+        second[k] = k % 7 == 0 ? -first[k] : 2 + int(k) % 3;
+        sum = sum + n(second[k]) * shapes[k];
+    }
+    MExpression merged = n(first[1] + second[1]) * shapes[1];
+    for (size_t k = 2; k < count; ++k)
+        if (k % 7 != 0)
+            merged = merged + n(first[k] + second[k]) * shapes[k];
+    EXPECT_EQ(expanded(sum), expanded(merged));
+}
+
 // Sums of number fractions whose exact value outgrows the exact range: the parts must not grow as
 // reals until they overflow (0 and NaN came out); the value is kept approximately instead.
 TEST(TransformExpanded, ExactSumsBeyondTheExactRangeKeepTheirValue)
