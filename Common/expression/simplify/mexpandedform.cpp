@@ -1930,20 +1930,26 @@ private:
     unsigned m_round = 1;
 };
 
-// The merge's pairs, for a sum known to hold a non-algebraic part.
-bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+// What the pair loop reads of each term of the sum, by its place, each read once.
+class TermsAtPlaces
 {
-    bool changed = false;
-    PairMergeState state;
-    std::vector<TermAtPlace> at(size_t(sum.childCount()));
-    SettledApart settled, settledFirst;
-    KeptMatches matches;
-    const auto readAt = [&](int k) -> TermAtPlace& {
-        TermAtPlace& place = at[size_t(k)];
+public:
+    TermsAtPlaces(MExpression& sum, bool shortcut, PairMergeState& state)
+        : m_sum(sum)
+        , m_shortcut(shortcut)
+        , m_state(state)
+        , m_at(size_t(sum.childCount()))
+    {
+    }
+
+    TermAtPlace& operator[](int k) { return m_at[size_t(k)]; }
+    TermAtPlace& read(int k)
+    {
+        TermAtPlace& place = m_at[size_t(k)];
         if (!place.read) {
-            const MExpression& t = *sum.child(k);
+            const MExpression& t = *m_sum.child(k);
             place.quotient = t.kind() == MExpression::Quotient;
-            if (shortcut) {
+            if (m_shortcut) {
                 const MExpression *c = nullptr, *r = nullptr;
                 place.radical = splitRadicalTerm(t, c, r);
                 place.nested = nestedRootTermKey(t);
@@ -1951,22 +1957,24 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             place.read = true;
         }
         return place;
-    };
-    const auto partsOf = [&](int k) -> const PartClasses::Parts& {
-        TermAtPlace& place = at[size_t(k)];
+    }
+    const PartClasses::Parts& partsOf(int k)
+    {
+        TermAtPlace& place = m_at[size_t(k)];
         if (!place.parts) {
-            place.parts = &state.classes.of(sum.child(k));
+            place.parts = &m_state.classes.of(m_sum.child(k));
             place.noParts = place.parts->parts.empty();
             place.firstPart = place.noParts ? nullptr : place.parts->parts.front();
         }
         return *place.parts;
-    };
+    }
     // Classified when firstPartPlainlyApart would first classify the term's parts.
-    const auto classed = [&](int k) -> const TermAtPlace& {
-        TermAtPlace& place = at[size_t(k)];
-        if (!place.classed && state.classes.active()) {
-            place.firstClass = state.classes.classAt(*place.parts, 0);
-            place.signature = state.classes.signatureOf(*place.parts);
+    const TermAtPlace& classed(int k)
+    {
+        TermAtPlace& place = m_at[size_t(k)];
+        if (!place.classed && m_state.classes.active()) {
+            place.firstClass = m_state.classes.classAt(*place.parts, 0);
+            place.signature = m_state.classes.signatureOf(*place.parts);
             place.classed = true;
             const std::vector<int>& classes = place.parts->classes;
             place.classCount = classes.size();
@@ -1974,15 +1982,39 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 std::copy(classes.begin(), classes.end(), place.classes);
         }
         return place;
-    };
-    const auto classesOf = [](const TermAtPlace& place) {
+    }
+    static const int* classesOf(const TermAtPlace& place)
+    {
         return place.classCount <= TermAtPlace::kHeldClasses ? place.classes : place.parts->classes.data();
-    };
+    }
     // A merge replaced term j and dropped term i.
-    const auto merged = [&](int j, int i) {
-        at[size_t(j)] = TermAtPlace();
-        at.erase(at.begin() + i);
-    };
+    void merged(int j, int i)
+    {
+        m_at[size_t(j)] = TermAtPlace();
+        m_at.erase(m_at.begin() + i);
+    }
+    // Both terms went.
+    void cancelled(int j, int i)
+    {
+        m_at.erase(m_at.begin() + i);
+        m_at.erase(m_at.begin() + j);
+    }
+
+private:
+    MExpression& m_sum;
+    bool m_shortcut;
+    PairMergeState& m_state;
+    std::vector<TermAtPlace> m_at;
+};
+
+// The merge's pairs, for a sum known to hold a non-algebraic part.
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+{
+    bool changed = false;
+    PairMergeState state;
+    TermsAtPlaces at(sum, shortcut, state);
+    SettledApart settled, settledFirst;
+    KeptMatches matches;
     for (int i = 1; i < sum.childCount(); ++i) {
         // Term i stays while j runs: a merge ends the inner loop.
         const PartClasses::Parts* partsOfI = nullptr;
@@ -1993,22 +2025,22 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
                 return true;
-            const TermAtPlace& readJ = readAt(j);
-            const TermAtPlace& readI = readAt(i);
+            const TermAtPlace& readJ = at.read(j);
+            const TermAtPlace& readI = at.read(i);
             if (shortcut && nestedRootKeysApart(readJ.nested, readI.nested))
                 continue;
             // Both ways below need a non-algebraic part on each side.
             if (readJ.quotient || readI.quotient)
                 continue;
-            const PartClasses::Parts& pj = partsOf(j);
+            const PartClasses::Parts& pj = at.partsOf(j);
             if (!partsOfI) {
-                partsOfI = &partsOf(i);
+                partsOfI = &at.partsOf(i);
                 matches.of(*partsOfI);
             }
             const PartClasses::Parts& pi = *partsOfI;
-            if (at[size_t(j)].noParts || pi.parts.empty())
+            if (at[j].noParts || pi.parts.empty())
                 continue;
-            const TermAtPlace& placeJ = classed(j);
+            const TermAtPlace& placeJ = at.classed(j);
             const int signatureJ = placeJ.signature;
             // Only the shortcut's tests of two radical terms read more than the parts' classes.
             const bool radicals = shortcut && placeJ.radical && readI.radical;
@@ -2018,7 +2050,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             // Passing over a pair unlike by kept answers leaves out only lookups and the keeping of
             // answers that are worked out again alike.
             if (!radicals && placeJ.classed
-                && matches.unlike(classesOf(placeJ), placeJ.classCount, state.classes))
+                && matches.unlike(TermsAtPlaces::classesOf(placeJ), placeJ.classCount, state.classes))
                 continue;
             if (firstPartPlainlyApart(*placeJ.firstPart, firstJ, pi, state.classes)) {
                 if (!radicals)
@@ -2032,7 +2064,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 MWorkBudget::spend(3);
                 changed = true;
                 delete sum.takeChild(i);
-                merged(j, i);
+                at.merged(j, i);
                 --i;
                 break;
             }
@@ -2063,8 +2095,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             if (s->equalsInteger(0)) {
                 delete sum.takeChild(i);
                 delete sum.takeChild(j);
-                at.erase(at.begin() + i);
-                at.erase(at.begin() + j);
+                at.cancelled(j, i);
                 if (sum.childCount() == 0) {
                     sum.makeTermLeaf(MTerm(0));
                     return true;
@@ -2075,7 +2106,7 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             sum.replaceChild(j, quick ? likeRadicalMultiple(*s, g) : mergedTerm(std::move(*s), std::move(g)));
             sum.child(j)->markRaw();
             delete sum.takeChild(i);
-            merged(j, i);
+            at.merged(j, i);
             --i;
             break;
         }
