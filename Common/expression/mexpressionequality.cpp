@@ -145,7 +145,7 @@ public:
                     ++t_sidesStarted;
                     kept.clear();
                 }
-                kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+                kept.m_entries.push_back({atOnce, e, form, MWorkBudget::steps() - before});
                 kept.m_hashes.push_back(hash);
                 kept.m_nodes += nodes;
             }
@@ -171,7 +171,6 @@ private:
     static constexpr long kKeptNodes = 1 << 16;
     struct Entry
     {
-        quint32 hash;
         bool atOnce;
         MExpression input;
         MExpression form;
@@ -189,7 +188,8 @@ private:
         m_nodes = 0;
     }
     std::vector<Entry> m_entries;
-    // The entries' hashes side by side: every side asked is looked for among them.
+    // The entries' hashes, apart from the entries and in their order: every side asked is looked
+    // for among them.
     std::vector<quint32> m_hashes;
     long m_nodes = 0;
     unsigned long m_call = 0;

@@ -40,6 +40,7 @@
 #include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
+#include "nodefields.h"
 #include "passhelpers.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -58,28 +59,7 @@ namespace test_expansionshortcuts {
 
 namespace {
 
-void describe(const MExpression& e, std::string& out)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "[%d %d %d %d %d %d %d", e.kind(), e.normalFormState(), e.quotientStyle(),
-        e.displayOption2(), e.displayOption3(), e.displayOption4(), e.angleUnit());
-    out += buf;
-    if (e.kind() == MExpression::TermLeaf) {
-        const MTerm& t = e.term();
-        const MNumber& c = t.coefficientRef();
-        std::snprintf(buf, sizeof buf, " %d %d %d %.17g %s", t.normalFormFlag(), c.kind(), c.isImaginary(),
-            c.value(), t.text().constData());
-        out += buf;
-        for (int i = 0; i < t.variables().count(); ++i) {
-            const MVariableEntry& v = t.variables().entryAt(i);
-            std::snprintf(buf, sizeof buf, " %c^%d", v.symbol(), v.exponent());
-            out += buf;
-        }
-    }
-    for (int i = 0; i < e.childCount(); ++i)
-        describe(*e.child(i), out);
-    out += "]";
-}
+using nodefields::describe;
 
 // Linear text of a tree as it stands, for reading a difference: every inner node is written, none
 // finished, so two trees that differ in shape read differently.

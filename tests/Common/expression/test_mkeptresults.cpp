@@ -2,10 +2,10 @@
 #include "expression/mexpression.h"
 #include "expression/simplify/mkeptresults.h"
 #include "expression/simplify/mworkbudget.h"
+#include "nodefields.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,31 +14,7 @@ namespace test_mkeptresults {
 
 namespace {
 
-// Every field a copy carries, node for node.
-void describe(const MExpression& e, std::string& out)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "[%d %d %d %d %d %d %d", e.kind(), e.normalFormState(), e.quotientStyle(),
-        e.displayOption2(), e.displayOption3(), e.displayOption4(), e.angleUnit());
-    out += buf;
-    if (e.kind() == MExpression::TermLeaf) {
-        const MTerm& t = e.term();
-        const MNumber& c = t.coefficientRef();
-        std::snprintf(buf, sizeof buf, " %d %d %d %d/%d %.17g %s", t.normalFormFlag(), c.kind(),
-            c.isImaginary(), c.numerator(), c.denominator(), c.value(), t.text().constData());
-        out += buf;
-    }
-    for (int i = 0; i < e.childCount(); ++i)
-        describe(*e.child(i), out);
-    out += "]";
-}
-
-std::string described(const MExpression& e)
-{
-    std::string out;
-    describe(e, out);
-    return out;
-}
+using nodefields::described;
 
 MExpression* t(const char* term)
 {
