@@ -150,7 +150,7 @@ void MainWindow::buildForm()
     setCentralWidget(central);
 
     QStyle* s = style();
-    auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p); };
+    auto icon = [s](QStyle::StandardPixmap p) { return standardicons::styleIcon(p, s); };
     QAction* a = nullptr;
     a = addAction(actionname::New, tr("New"), tr("New"));
     a->setShortcut(QKeySequence::New);

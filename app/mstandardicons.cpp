@@ -2,16 +2,201 @@
 #include "app/commands/mactionnames.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace standardicons {
 
 namespace {
+
+// Where the style keeps the pictures of its standard icons, one file a size.
+const char kBuiltInFolder[] = ":/qt-project.org/styles/commonstyle/images/";
+
+struct BuiltInPictures
+{
+    QStyle::StandardPixmap pixmap;
+    const char* name;
+    int sizes[3]; // ascending; 0 past the last
+};
+
+// The sizes are those the style's own icon holds.
+constexpr BuiltInPictures kBuiltIn[] = {
+    {QStyle::SP_FileIcon, "file", {16, 32, 128}},
+    {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}},
+    {QStyle::SP_DialogSaveButton, "standardbutton-save", {16, 32, 128}},
+    {QStyle::SP_FileLinkIcon, "filelink", {16, 32, 128}},
+    {QStyle::SP_DriveHDIcon, "harddrive", {16, 0, 0}},
+    {QStyle::SP_ArrowBack, "left", {16, 32, 128}},
+    {QStyle::SP_ArrowForward, "right", {16, 32, 128}},
+    {QStyle::SP_ArrowLeft, "left", {16, 32, 128}},
+    {QStyle::SP_ArrowRight, "right", {16, 32, 128}},
+    {QStyle::SP_ArrowUp, "up", {16, 32, 128}},
+    {QStyle::SP_TitleBarMaxButton, "titlebar-max", {16, 32, 48}},
+    {QStyle::SP_FileDialogInfoView, "fileinfo", {16, 32, 128}},
+    {QStyle::SP_FileDialogListView, "viewlist", {16, 32, 128}},
+    {QStyle::SP_FileDialogDetailedView, "viewdetailed", {16, 32, 128}},
+    {QStyle::SP_FileDialogContentsView, "filecontents", {16, 32, 128}},
+    {QStyle::SP_FileDialogNewFolder, "newdirectory", {16, 32, 128}},
+    {QStyle::SP_DialogApplyButton, "standardbutton-apply", {16, 32, 128}},
+    {QStyle::SP_DialogHelpButton, "standardbutton-help", {16, 32, 128}},
+    {QStyle::SP_DialogResetButton, "standardbutton-clear", {16, 32, 128}},
+    {QStyle::SP_DialogDiscardButton, "standardbutton-delete", {16, 32, 128}},
+    {QStyle::SP_DialogOkButton, "standardbutton-ok", {16, 32, 128}},
+    {QStyle::SP_MediaSkipForward, "media-skip-forward", {16, 32, 0}},
+    {QStyle::SP_MediaSeekForward, "media-seek-forward", {16, 32, 0}},
+    {QStyle::SP_BrowserReload, "refresh", {24, 32, 0}},
+    {QStyle::SP_DesktopIcon, "desktop", {16, 0, 0}},
+    {QStyle::SP_DriveCDIcon, "cdr", {16, 32, 128}},
+};
+
+const BuiltInPictures* builtInPictures(QStyle::StandardPixmap pixmap)
+{
+    for (const BuiltInPictures& p : kBuiltIn) {
+        if (p.pixmap == pixmap)
+            return &p;
+    }
+    return nullptr;
+}
+
+QString builtInFile(const BuiltInPictures& pictures, int size)
+{
+    return QLatin1String(kBuiltInFolder) + QLatin1String(pictures.name) + QLatin1Char('-')
+        + QString::number(size) + QLatin1String(".png");
+}
+
+// One of the style's built-in icons that decodes a picture only when a size is painted: the
+// style's own icon decodes every size it has (128 pixels too) when it is made, which for the
+// toolbar's icons was most of building the window.  It picks and scales as the style's icon does.
+class BuiltInIconEngine : public QIconEngine
+{
+public:
+    explicit BuiltInIconEngine(const BuiltInPictures& pictures)
+        : m_pictures(pictures)
+    {
+    }
+
+    QIconEngine* clone() const override { return new BuiltInIconEngine(*this); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return fitted(knownSize(bestMatch(size)), size);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) const override
+    {
+        QList<QSize> sizes;
+        for (int side : m_pictures.sizes) {
+            if (side)
+                sizes << QSize(side, side);
+        }
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = bestMatch(size);
+        auto read = m_read.find(side);
+        if (read == m_read.end())
+            read = m_read.insert(side, QPixmap(builtInFile(m_pictures, side), "PNG"));
+        const QSize wanted = fitted(read->size(), size);
+        // By the file too: which file a size is drawn from can change once a picture is read.
+        const quint64 key = (quint64(side) << 48) | (quint64(wanted.width()) << 32)
+            | (quint64(wanted.height()) << 8) | quint64(mode);
+        const auto kept = m_made.constFind(key);
+        if (kept != m_made.constEnd())
+            return *kept;
+        QPixmap made = *read;
+        if (!made.isNull() && made.size() != wanted)
+            made = made.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!made.isNull() && mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            made = QApplication::style()->generatedIconPixmap(mode, made, &option);
+        }
+        m_made.insert(key, made);
+        return made;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : qreal(1);
+        const QPixmap shown = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        painter->drawPixmap(rect, shown);
+    }
+
+    QString key() const override { return QStringLiteral("BuiltInIconEngine"); }
+
+private:
+    // A picture larger than size is scaled down into it; a smaller one is not scaled up.
+    static QSize fitted(QSize picture, const QSize& size)
+    {
+        if (picture.width() > size.width() || picture.height() > size.height())
+            picture.scale(size, Qt::KeepAspectRatio);
+        return picture;
+    }
+
+    // A file's picture size: the size its name gives until it is read, then its own (a few
+    // pictures are a pixel or more narrower).
+    QSize knownSize(int side) const
+    {
+        const auto read = m_read.constFind(side);
+        return read == m_read.constEnd() ? QSize(side, side) : read->size();
+    }
+
+    // The file whose picture is the smallest at least as large as size, or else the largest.
+    int bestMatch(const QSize& size) const
+    {
+        const auto area = [](const QSize& s) { return qint64(s.width()) * s.height(); };
+        const qint64 wanted = area(size);
+        int best = 0;
+        for (int side : m_pictures.sizes) {
+            if (!side)
+                break;
+            if (!best) {
+                best = side;
+                continue;
+            }
+            const qint64 a = area(knownSize(side)), b = area(knownSize(best));
+            const qint64 chosen = qMin(a, b) >= wanted ? qMin(a, b) : qMax(a, b);
+            if (chosen == a)
+                best = side;
+        }
+        return best;
+    }
+
+    const BuiltInPictures& m_pictures;
+    QHash<int, QPixmap> m_read; // by file size, decoded when first painted
+    QHash<quint64, QPixmap> m_made;
+};
+
+// Whether the style's standard icons are its built-in pictures, as they are where no icon theme
+// and no style of the desktop draws its own: told by the first icon, which is made in full.
+bool styleShowsBuiltInPictures(QStyle* style)
+{
+    static QPointer<QStyle> judged;
+    static QString judgedTheme;
+    static bool answer = false;
+    if (judged == style && judgedTheme == QIcon::themeName())
+        return answer;
+    judged = style;
+    judgedTheme = QIcon::themeName();
+    const BuiltInPictures& probe = kBuiltIn[0];
+    const QImage shown = style->standardIcon(probe.pixmap).pixmap(16, 16).toImage();
+    const QImage own = QImage(builtInFile(probe, 16), "PNG");
+    answer = !own.isNull()
+        && shown.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            == own.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return answer;
+}
 
 // Panes of the presentation layouts, on a 2 × 2 grid: which of top-left, top-right, bottom-left,
 // bottom-right show a question, and whether a pane fills its whole column.
@@ -51,6 +236,14 @@ QIcon paneIcon(const PaneLayout& layout)
 }
 
 } // namespace
+
+QIcon styleIcon(QStyle::StandardPixmap pixmap, QStyle* style)
+{
+    const BuiltInPictures* pictures = builtInPictures(pixmap);
+    if (pictures && styleShowsBuiltInPictures(style))
+        return QIcon(new BuiltInIconEngine(*pictures));
+    return style->standardIcon(pixmap);
+}
 
 QIcon iconForAction(const QString& objectName, QStyle* style)
 {
@@ -97,7 +290,7 @@ QIcon iconForAction(const QString& objectName, QStyle* style)
     };
     const auto s = standard.constFind(objectName);
     if (s != standard.constEnd())
-        return style->standardIcon(*s);
+        return styleIcon(*s, style);
     const auto p = panes.constFind(objectName);
     if (p != panes.constEnd())
         return paneIcon(*p);

@@ -3,12 +3,14 @@
 // style's standard icons, and drawn pane layouts where the style has nothing alike.
 #include <QIcon>
 #include <QSize>
+#include <QStyle>
 
-class QStyle;
 class QWidget;
 
 namespace standardicons {
 
+// The style's standard icon.
+QIcon styleIcon(QStyle::StandardPixmap pixmap, QStyle* style);
 // The icon for an action of the main window or the presentation view, by its object name; a null
 // icon for names without a picture.
 QIcon iconForAction(const QString& objectName, QStyle* style);

@@ -24,6 +24,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace test_pageview {
 
@@ -501,6 +504,64 @@ TEST(ToolbarIcons, SizesFollowTheSwitchAndTheDevicePixelRatio)
         prefs.LargeToolbarIcons = c.large ? 1 : 0;
         EXPECT_EQ(prefs.toolbarIconSize(c.ratio), c.size) << c.large << " " << c.ratio;
     }
+}
+
+// The toolbar's icons decode a picture only when it is painted; what they paint must be the
+// style's own icon, in every size and state the toolbar and the menus ask for, asked first.
+TEST(ToolbarIcons, PaintAsTheStylesOwnIcons)
+{
+    QStyle* style = QApplication::style();
+    const auto image = [](const QIcon& icon, int side, QIcon::Mode mode) {
+        return icon.pixmap(side, mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    int compared = 0;
+    for (int p = 0; p <= int(QStyle::SP_LineEditClearButton); ++p) {
+        const auto pixmap = QStyle::StandardPixmap(p);
+        for (int side : {8, 15, 16, 20, 24, 30, 32, 40, 48, 64, 128, 200}) {
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                QPixmapCache::clear();
+                const QIcon ours = standardicons::styleIcon(pixmap, style);
+                const QIcon theirs = style->standardIcon(pixmap);
+                ASSERT_EQ(image(ours, side, mode), image(theirs, side, mode))
+                    << "picture " << p << ", " << side << " pixels, mode " << mode;
+                EXPECT_EQ(
+                    ours.actualSize(QSize(side, side), mode), theirs.actualSize(QSize(side, side), mode))
+                    << "picture " << p << ", " << side << " pixels, mode " << mode;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+
+    // Asked again and again, in the order a toolbar that changes size and state asks.
+    const int sequence[] = {16, 16, 30, 16, 64, 32, 15, 40, 16, 128, 24};
+    for (int p = 0; p <= int(QStyle::SP_LineEditClearButton); ++p) {
+        QPixmapCache::clear();
+        const auto pixmap = QStyle::StandardPixmap(p);
+        const QIcon ours = standardicons::styleIcon(pixmap, style);
+        const QIcon theirs = style->standardIcon(pixmap);
+        for (int i = 0; i < int(std::size(sequence)); ++i) {
+            const QIcon::Mode mode = i % 3 == 1 ? QIcon::Disabled : QIcon::Normal;
+            ASSERT_EQ(image(ours, sequence[i], mode), image(theirs, sequence[i], mode))
+                << "picture " << p << ", step " << i;
+        }
+    }
+
+    // A style that draws its own icons keeps them.
+    class OwnPictures : public QProxyStyle
+    {
+    public:
+        QIcon standardIcon(StandardPixmap, const QStyleOption*, const QWidget*) const override
+        {
+            QPixmap red(16, 16);
+            red.fill(Qt::red);
+            return QIcon(red);
+        }
+    };
+    OwnPictures own;
+    const QImage shown = standardicons::styleIcon(QStyle::SP_FileIcon, &own).pixmap(16, 16).toImage();
+    EXPECT_EQ(shown.pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_FALSE(standardicons::styleIcon(QStyle::SP_FileIcon, style).pixmap(16, 16).toImage() == shown);
 }
 
 TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
