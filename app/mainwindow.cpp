@@ -393,7 +393,6 @@ void MainWindow::buildDock()
     auto* row = new QHBoxLayout;
     m_searchFilter = new QLineEdit(top);
     m_searchFilter->setObjectName(QStringLiteral("searchFilter"));
-    m_searchFilter->setClearButtonEnabled(true);
     m_searchFilter->setPlaceholderText(tr("Filter"));
     row->addWidget(m_searchFilter, 1);
     m_listOrder = new QComboBox(top);
@@ -636,6 +635,7 @@ void MainWindow::applicationStartup()
     else
         show();
     auto rest = [this] {
+        finishAfterFirstPaint();
         openCommandLineFile();
         startUpdateCheck();
         startNotificationsCheck();
@@ -649,6 +649,7 @@ void MainWindow::applicationStartup()
     // The assignment needs none of their answers and opens meanwhile; the checks need the proxy,
     // and start once both are done, so their notices never come up inside the opening.
     new AfterFirstPaint(this, [this] {
+        finishAfterFirstPaint();
         const StartupServices services = std::move(m_startupServices);
         m_startupServices = nullptr;
         QPointer<MainWindow> self(this);
@@ -663,6 +664,14 @@ void MainWindow::applicationStartup()
         openCommandLineFile();
         oneDone();
     });
+}
+
+void MainWindow::finishAfterFirstPaint()
+{
+    standardicons::confirmBuiltInPictures();
+    // Its button shows only over a typed filter; made before the first paint, its icon would load
+    // the icon theme's index and the image plug-ins there.
+    m_searchFilter->setClearButtonEnabled(true);
 }
 
 void MainWindow::openCommandLineFile()

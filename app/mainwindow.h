@@ -152,6 +152,8 @@ public slots:
     // The program's arguments as the start-up reads them (the program's own options taken out);
     // QCoreApplication::arguments() until set.
     void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
+    // What the first paint does not need.
+    void finishAfterFirstPaint();
     void openCommandLineFile();
 
 protected:

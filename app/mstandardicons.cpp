@@ -79,20 +79,26 @@ QString builtInFile(const BuiltInPictures& pictures, int size)
 class BuiltInIconEngine : public QIconEngine
 {
 public:
-    explicit BuiltInIconEngine(const BuiltInPictures& pictures)
+    BuiltInIconEngine(const BuiltInPictures& pictures, QStyle* style, QStyle::StandardPixmap pixmap)
         : m_pictures(pictures)
+        , m_style(style)
+        , m_pixmap(pixmap)
     {
     }
 
     QIconEngine* clone() const override { return new BuiltInIconEngine(*this); }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (QIcon* own = stylesOwn())
+            return own->actualSize(size, mode, state);
         return fitted(knownSize(bestMatch(size)), size);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) const override
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
     {
+        if (QIcon* own = const_cast<BuiltInIconEngine*>(this)->stylesOwn())
+            return own->availableSizes(mode, state);
         QList<QSize> sizes;
         for (int side : m_pictures.sizes) {
             if (side)
@@ -101,8 +107,10 @@ public:
         return sizes;
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (QIcon* own = stylesOwn())
+            return own->pixmap(size, mode, state);
         const int side = bestMatch(size);
         auto read = m_read.find(side);
         if (read == m_read.end())
@@ -136,6 +144,9 @@ public:
     QString key() const override { return QStringLiteral("BuiltInIconEngine"); }
 
 private:
+    // The style's own icon, once the style turned out to draw other pictures.
+    QIcon* stylesOwn();
+
     // A picture larger than size is scaled down into it; a smaller one is not scaled up.
     static QSize fitted(QSize picture, const QSize& size)
     {
@@ -174,28 +185,67 @@ private:
     }
 
     const BuiltInPictures& m_pictures;
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_pixmap;
+    QIcon m_own;
     QHash<int, QPixmap> m_read; // by file size, decoded when first painted
     QHash<quint64, QPixmap> m_made;
 };
 
-// Whether the style's standard icons are its built-in pictures, as they are where no icon theme
-// and no style of the desktop draws its own: told by the first icon, which is made in full.
-bool styleShowsBuiltInPictures(QStyle* style)
+// Whether a style's standard icons are its built-in pictures, as they are where no icon theme and
+// no style of the desktop draws its own.
+struct Judgement
 {
-    static QPointer<QStyle> judged;
-    static QString judgedTheme;
-    static bool answer = false;
-    if (judged == style && judgedTheme == QIcon::themeName())
-        return answer;
-    judged = style;
-    judgedTheme = QIcon::themeName();
+    enum State { Unknown, Assumed, Yes, No };
+    QPointer<QStyle> style;
+    QString theme;
+    State state = Unknown;
+};
+
+Judgement& judgement()
+{
+    static Judgement j;
+    return j;
+}
+
+// Told by the first icon, made in full and held against its file.
+bool showsBuiltInPictures(QStyle* style)
+{
     const BuiltInPictures& probe = kBuiltIn[0];
     const QImage shown = style->standardIcon(probe.pixmap).pixmap(16, 16).toImage();
     const QImage own = QImage(builtInFile(probe, 16), "PNG");
-    answer = !own.isNull()
+    return !own.isNull()
         && shown.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-            == own.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return answer;
+        == own.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool styleShowsBuiltInPictures(QStyle* style)
+{
+    Judgement& j = judgement();
+    if (j.style != style || j.theme != QIcon::themeName())
+        j = {style, QIcon::themeName(), Judgement::Unknown};
+    if (j.state == Judgement::Unknown) {
+        // The toolkit's own styles under the fallback icon theme: the telling icon would load the
+        // theme's index and the image plug-ins before the first paint, so it is told after it.
+        const QString name = style->objectName();
+        const bool ownStyle = name == QLatin1String("fusion") || name == QLatin1String("windows");
+        const bool fallbackTheme = j.theme.isEmpty() || j.theme == QLatin1String("hicolor");
+        if (ownStyle && fallbackTheme)
+            j.state = Judgement::Assumed;
+        else
+            j.state = showsBuiltInPictures(style) ? Judgement::Yes : Judgement::No;
+    }
+    return j.state != Judgement::No;
+}
+
+QIcon* BuiltInIconEngine::stylesOwn()
+{
+    const Judgement& j = judgement();
+    if (!m_style || j.style != m_style || j.state != Judgement::No)
+        return nullptr;
+    if (m_own.isNull())
+        m_own = m_style->standardIcon(m_pixmap);
+    return &m_own;
 }
 
 // Panes of the presentation layouts, on a 2 × 2 grid: which of top-left, top-right, bottom-left,
@@ -241,8 +291,20 @@ QIcon styleIcon(QStyle::StandardPixmap pixmap, QStyle* style)
 {
     const BuiltInPictures* pictures = builtInPictures(pixmap);
     if (pictures && styleShowsBuiltInPictures(style))
-        return QIcon(new BuiltInIconEngine(*pictures));
+        return QIcon(new BuiltInIconEngine(*pictures, style, pixmap));
     return style->standardIcon(pixmap);
+}
+
+void confirmBuiltInPictures()
+{
+    Judgement& j = judgement();
+    if (j.state != Judgement::Assumed || !j.style)
+        return;
+    j.state = showsBuiltInPictures(j.style) ? Judgement::Yes : Judgement::No;
+    if (j.state == Judgement::No) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
+    }
 }
 
 QIcon iconForAction(const QString& objectName, QStyle* style)

@@ -11,6 +11,10 @@ namespace standardicons {
 
 // The style's standard icon.
 QIcon styleIcon(QStyle::StandardPixmap pixmap, QStyle* style);
+// Where the icons above were made on the assumption that the style shows its built-in pictures
+// (its usual case, told for sure only at some cost), tells it for sure, and where it does not,
+// has them draw the style's own and repaints the windows.  Called after the first paint.
+void confirmBuiltInPictures();
 // The icon for an action of the main window or the presentation view, by its object name; a null
 // icon for names without a picture.
 QIcon iconForAction(const QString& objectName, QStyle* style);

@@ -558,10 +558,25 @@ TEST(ToolbarIcons, PaintAsTheStylesOwnIcons)
             return QIcon(red);
         }
     };
+    const QImage builtIn = image(style->standardIcon(QStyle::SP_FileIcon), 16, QIcon::Normal);
     OwnPictures own;
-    const QImage shown = standardicons::styleIcon(QStyle::SP_FileIcon, &own).pixmap(16, 16).toImage();
-    EXPECT_EQ(shown.pixel(8, 8), QColor(Qt::red).rgb());
-    EXPECT_FALSE(standardicons::styleIcon(QStyle::SP_FileIcon, style).pixmap(16, 16).toImage() == shown);
+    EXPECT_EQ(image(standardicons::styleIcon(QStyle::SP_FileIcon, &own), 16, QIcon::Normal).pixel(8, 8),
+        QColor(Qt::red).rgb());
+    // Named as the toolkit's own style, its icons are taken for the built-in pictures until told after
+    // the first paint; then even icons made before draw the style's own.
+    OwnPictures named;
+    named.setObjectName(QStringLiteral("fusion"));
+    const QIcon early = standardicons::styleIcon(QStyle::SP_FileIcon, &named);
+    EXPECT_EQ(image(early, 16, QIcon::Normal), builtIn);
+    standardicons::confirmBuiltInPictures();
+    EXPECT_EQ(image(early, 16, QIcon::Normal).pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_EQ(image(early, 16, QIcon::Disabled).size(), QSize(16, 16));
+    EXPECT_EQ(image(standardicons::styleIcon(QStyle::SP_FileIcon, &named), 16, QIcon::Normal).pixel(8, 8),
+        QColor(Qt::red).rgb());
+    // The real style, told for sure, still draws the built-in pictures.
+    const QIcon real = standardicons::styleIcon(QStyle::SP_FileIcon, style);
+    standardicons::confirmBuiltInPictures();
+    EXPECT_EQ(image(real, 16, QIcon::Normal), builtIn);
 }
 
 TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QExposeEvent>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -295,12 +296,17 @@ TEST_F(ShellTest, TheStartupServicesWaitForTheWindowsFirstPaint)
     ASSERT_TRUE(holder.held());
     EXPECT_EQ(counter.paints, 0);
     EXPECT_EQ(calls, 0);
+    // The topic filter's clear button, shown only over typed text, comes after the paint too.
+    auto* filter = window->findChild<QLineEdit*>(QStringLiteral("searchFilter"));
+    ASSERT_TRUE(filter);
+    EXPECT_FALSE(filter->isClearButtonEnabled());
 
     holder.deliver();
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
     EXPECT_GT(paintsBefore, 0);
     turnEvents();
     EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(filter->isClearButtonEnabled());
 }
 
 } // namespace
