@@ -330,7 +330,6 @@ public:
     int firstNonLeafChildKind() const;
     int firstNonLeafGrandchildKind() const;
     bool findKindOrPowerOfKind(int kind, MExpression& out) const;
-    bool isProductLike(bool a, bool b) const;
     // Polynomial factoring and the factored normal form (expression/polynomial/mfactor.cpp,
     // expression/simplify/mfactoredform.cpp).
     bool factor(MTransformOptions* options);
@@ -583,7 +582,6 @@ public:
     void simplifyInverseTrig(MTransformOptions* options);
     void simplifyLimit(MTransformOptions* options);
     void addFractions(int mode, MTransformOptions* options);
-    void combineNonAlgebraicLikeTerms();
     void distributeOverSum(int mode, MTransformOptions* options, bool simplifyRest);
     void combineRootFactors(int mode, MTransformOptions* options);
     void extractRootFactors(int mode, MTransformOptions* options);
@@ -592,8 +590,6 @@ public:
     static bool cancelAcross(MExpression& numerator, MExpression& denominator);
     bool resolveAbsoluteNearLimit();
     void evaluateLimitBySubstitution(int mode, MTransformOptions* options);
-    // Equal once every coefficient of the term leaves in products and quotients is 1: 2√3 and 5√3.
-    bool sameApartFromCoefficients(const MExpression& other) const;
 
     // Fraction steps (expression/simplify/mfractionsteps.cpp).
     bool cancelQuotientFactors(MTransformOptions* options);
@@ -661,7 +657,6 @@ public:
     void collapseNestedAbs();
     void removeAbsoluteValues();
     bool resolveAbsAt(char letter, double value);
-    void dropCoefficients(bool keepE, bool keepPi);
     void toFraction(MExpression& numerator, MExpression& denominator) const;
 
     void setNormalFormState(int state, bool includeLeaves);
@@ -678,7 +673,6 @@ public:
     bool hasConstantDenominatorsAndExponents() const;
     bool hasOnlySquareRoots() const;
     bool containsTrig() const;
-    bool largestNumberExceeds(double limit) const;
     bool isPlainInteger() const;
     bool hasNegativeExponent() const;
     bool isNonNegative() const;

@@ -398,11 +398,6 @@ bool MExpression::findKindOrPowerOfKind(int kind, MExpression& out) const
     return true;
 }
 
-bool MExpression::isProductLike(bool a, bool b) const
-{
-    return a && b && (m_kind == Product || m_kind == Quotient || m_kind == TermLeaf);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Leaves and numbers
 

@@ -271,12 +271,6 @@ bool MExpression::containsTrig() const
     return anyNode(*this, [](const MExpression& n) { return n.kind() >= Sin && n.kind() <= Cot; });
 }
 
-bool MExpression::largestNumberExceeds(double limit) const
-{
-    double value = 0.0;
-    return largestNumber(value) && value > limit;
-}
-
 bool MExpression::isPlainInteger() const
 {
     int n = 0;
@@ -661,13 +655,6 @@ bool MExpression::sortTermsByPower(int order)
         return false;
     sortTermsByPowerOf(letter, order);
     return true;
-}
-
-void swapPointerArrays(MPointerArray<MExpression>& a, MPointerArray<MExpression>& b)
-{
-    MPointerArray<MExpression> t(std::move(a));
-    a = std::move(b);
-    b = std::move(t);
 }
 
 void swapExpressions(MExpression& a, MExpression& b)

@@ -11,7 +11,6 @@ bool haveSameVariablePart(MExpression a, MExpression b);
 // False only for a constant exponent in [0, 1) that is a whole number and a constant outer exponent
 // in [0, 1): the cases where taking a power out of a root loses the sign.
 bool mayExtractPower(const MExpression& outer, const MExpression& exponent);
-void swapPointerArrays(MPointerArray<MExpression>& a, MPointerArray<MExpression>& b);
 void swapExpressions(MExpression& a, MExpression& b);
 // Both evaluate with no letter bound and agree in sign, zero counting as a sign of its own; false
 // when either has no value.

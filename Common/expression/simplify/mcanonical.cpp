@@ -552,23 +552,6 @@ bool MExpression::simplifyChildrenA(MTransformOptions* options)
     return true;
 }
 
-void MExpression::dropCoefficients(bool keepE, bool keepPi)
-{
-    postOrder(*this, [keepE, keepPi](MExpression& n) {
-        if (n.m_kind == TermLeaf) {
-            const int e = n.m_term.exponentOf(kEulerLetter);
-            const int pi = n.m_term.exponentOf(kPiSymbol);
-            MTerm part = n.m_term.variablePart(true, true);
-            if (keepE && e != 0)
-                part *= MTerm(MVariableEntry(kEulerLetter, e));
-            if (keepPi && pi != 0)
-                part *= MTerm(MVariableEntry(kPiSymbol, pi));
-            n.m_term = part;
-        }
-        n.markRaw();
-    });
-}
-
 void MExpression::toFraction(MExpression& numerator, MExpression& denominator) const
 {
     if (m_kind == Quotient && childCount() == 2) {

@@ -201,17 +201,6 @@ MExpression* polynomialLeaf(long long k, char letter, int power)
 
 } // namespace
 
-// A top p x + q as typed: a whole number, a whole multiple of one plain letter, or the two in that
-// order; letter stays 0 for a number.
-bool readLinearTop(const MExpression& top, char& letter, long long& p, long long& q)
-{
-    p = q = 0;
-    if (top.kind() == MExpression::Sum)
-        return top.childCount() == 2 && readLinearTerm(*top.child(0), 1, letter, p)
-            && readLinearTerm(*top.child(1), 0, letter, q);
-    return readLinearTerm(top, 0, letter, q) || readLinearTerm(top, 1, letter, p);
-}
-
 namespace {
 
 // The sum of the two quotients addTypedLinearFractions read, p x + q over a x + b each, into sum; false,
@@ -781,7 +770,8 @@ bool divideInversePower(MExpression& quotient, MTransformOptions* options)
 
 namespace {
 
-// readLinearTop of a top as typed.
+// A top p x + q as typed: a whole number, a whole multiple of one plain letter, or the two in that
+// order; letter stays 0 for a number.
 bool readTypedTop(const MExpression& top, char& letter, long long& p, long long& q)
 {
     p = q = 0;

@@ -1750,11 +1750,6 @@ bool sameShapes(const MExpression& a, const MExpression& b)
 
 } // namespace
 
-bool MExpression::sameApartFromCoefficients(const MExpression& other) const
-{
-    return sameShapes(shapeOf(*this), shapeOf(other));
-}
-
 namespace {
 
 // A number or term times a sum, or a sum to a power, anywhere in e: shapes of the factored form
@@ -2124,11 +2119,6 @@ bool radicalShortcut(const MTransformOptions* options)
 }
 
 } // namespace
-
-void MExpression::combineNonAlgebraicLikeTerms()
-{
-    mergeNonAlgebraicLikeTerms(*this, radicalShortcut(nullptr));
-}
 
 void MExpression::simplifyProduct(MTransformOptions* options)
 {
