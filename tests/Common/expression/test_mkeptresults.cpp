@@ -16,9 +16,17 @@ namespace {
 
 using nodefields::described;
 
+// A term as written, "3x^2" too: the term reader takes no exponents, so the power goes on after.
 MExpression* t(const char* term)
 {
-    return new MExpression(MTerm(term));
+    const std::string text(term);
+    const size_t caret = text.find('^');
+    MTerm made(text.substr(0, caret).c_str());
+    if (caret != std::string::npos)
+        made *= MTerm(text[caret - 1], std::stoi(text.substr(caret + 1)) - 1);
+    if (made.coefficient() == MNumber(0) && text != "0")
+        ADD_FAILURE() << "the fixture's term " << text << " reads as 0";
+    return new MExpression(made);
 }
 MExpression* node(int kind, std::initializer_list<MExpression*> children)
 {

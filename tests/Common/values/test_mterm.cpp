@@ -49,7 +49,7 @@ TEST(MTermTest, ProductsWithOneInPlaceMatchTheFullProduct)
         MTerm(MNumber::wholeNumber(qint64(1) << 40)),
         MTerm(MNumber(6, 8, false, false)), // not reduced until normalised
         raw(MTerm(MNumber(6, 8, false, false), MVariableEntry('x', 1))),
-        MTerm("3x^2y"),
+        MTerm("3xxy"),
         MTerm("-2i"),
     };
     const MTerm one(1);
