@@ -538,11 +538,8 @@ int MTerm::exponentOf(char symbol) const
 
 bool MTerm::setVariable(const MVariableEntry& entry)
 {
-    MVariableEntry probe(entry);
-    const int before = m_variables.exponentOf(probe);
-    if (before == entry.exponent())
+    if (!m_variables.changeEntry(entry))
         return false;
-    m_variables.setEntry(entry);
     m_layoutValid = false;
     // A power of i is only allowed in the coefficient.
     if (entry.isPlain(kImaginaryLetter))
