@@ -392,12 +392,6 @@ struct MComparedSide::Forms
     };
     Made expanded[2];
     Made collected[2];
-    // realConstantValue of the tree, 2 before it is asked, and the value it found; the tree's
-    // other tests, -1 before they are asked.
-    int constant = 2;
-    double value = 0.0;
-    signed char collectsNothing = -1;
-    signed char radical = -1;
 };
 
 MComparedSide::MComparedSide(const MExpression& tree)
@@ -412,6 +406,10 @@ MComparedSide& MComparedSide::operator=(MComparedSide&& other) noexcept = defaul
 void MComparedSide::reset()
 {
     m_forms.reset();
+    m_value = 0.0;
+    m_constant = 2;
+    m_collectsNothing = -1;
+    m_radical = -1;
 }
 
 unsigned long MComparedSide::storeGeneration()
@@ -490,27 +488,24 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
 
 int MComparedSide::constantValue(double& out)
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.constant == 2)
-        forms.constant = realConstantValue(*m_tree, forms.value);
-    out = forms.value;
-    return forms.constant;
+    if (m_constant == 2)
+        m_constant = static_cast<signed char>(realConstantValue(*m_tree, m_value));
+    out = m_value;
+    return m_constant;
 }
 
 bool MComparedSide::treeCollectsNothing()
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.collectsNothing < 0)
-        forms.collectsNothing = passsteps::collectsNothing(*m_tree) ? 1 : 0;
-    return forms.collectsNothing == 1;
+    if (m_collectsNothing < 0)
+        m_collectsNothing = passsteps::collectsNothing(*m_tree) ? 1 : 0;
+    return m_collectsNothing == 1;
 }
 
 bool MComparedSide::treeIsRadicalConstant()
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.radical < 0)
-        forms.radical = isRealRadicalConstant(*m_tree) ? 1 : 0;
-    return forms.radical == 1;
+    if (m_radical < 0)
+        m_radical = isRealRadicalConstant(*m_tree) ? 1 : 0;
+    return m_radical == 1;
 }
 
 bool MComparedSide::collectedIsRadicalConstant(int place)
