@@ -11,6 +11,7 @@
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/mblockcache.h"
 
 #include <cmath>
 #include <cstring>
@@ -380,8 +381,36 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
 // The forms the equality makes of a side, in its left place (0: expanded with the monomial rules
 // first) and its right (1), each with the steps its making took; kept only where a form made again
 // would be the same tree: under a running budget, well inside the nesting bound.
+namespace {
+
+void releaseForms(void* block) noexcept
+{
+    ::operator delete(block);
+}
+
+struct FormsCacheTag;
+
+} // namespace
+
+// Every equality that gets past the trees as they stand makes the forms of both sides and drops
+// them when it returns: the thread keeps a few freed blocks for the next ones.
 struct MComparedSide::Forms
 {
+    using Cache = MBlockCache<FormsCacheTag, 1, 16, releaseForms>;
+
+    static void* operator new(std::size_t size)
+    {
+        if (Cache::kEnabled)
+            if (void* block = Cache::take(0))
+                return block;
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) noexcept
+    {
+        if (block && (!Cache::kEnabled || !Cache::put(block, 0)))
+            releaseForms(block);
+    }
+
     struct Made
     {
         std::optional<MExpression> form;
