@@ -72,6 +72,7 @@ private:
             && e.angleUnit() == m_root.angleUnit();
     }
     bool readLeaf(const MExpression& e, Monomial& out);
+    __attribute__((noinline)) bool readNode(const MExpression& e, Monomial& out, int depth);
     bool readPower(const MExpression& e, Monomial& out, int depth);
     bool readProduct(const MExpression& e, Monomial& out, int depth);
     bool readSum(const MExpression& e, Monomial& out, int depth);
@@ -131,9 +132,15 @@ bool Reader::read(const MExpression& e, Monomial& out, int depth)
 {
     if (depth > kMaxDepth || !sameOptions(e))
         return false;
-    switch (e.kind()) {
-    case MExpression::TermLeaf:
+    // Leaves, most of the nodes read, are read here, without the frame the other kinds' rules need.
+    if (e.kind() == MExpression::TermLeaf)
         return readLeaf(e, out);
+    return readNode(e, out, depth);
+}
+
+bool Reader::readNode(const MExpression& e, Monomial& out, int depth)
+{
+    switch (e.kind()) {
     case MExpression::Power:
         return readPower(e, out, depth);
     case MExpression::Product:
