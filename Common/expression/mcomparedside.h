@@ -56,7 +56,14 @@ private:
     const MExpression& collected(int place, const MExpression& from);
 
     const MExpression* m_tree;
+    // Made at the first form: most comparisons are decided by the tests below alone.
     std::unique_ptr<Forms> m_forms;
+    // realConstantValue of the tree, 2 before it is asked, and the value it found; the tree's
+    // other tests, -1 before they are asked.
+    double m_value = 0.0;
+    signed char m_constant = 2;
+    signed char m_collectsNothing = -1;
+    signed char m_radical = -1;
 };
 
 bool sameValue(MComparedSide& a, MComparedSide& b);

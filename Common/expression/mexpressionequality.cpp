@@ -11,6 +11,7 @@
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/mblockcache.h"
 
 #include <cmath>
 #include <cstring>
@@ -380,8 +381,36 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
 // The forms the equality makes of a side, in its left place (0: expanded with the monomial rules
 // first) and its right (1), each with the steps its making took; kept only where a form made again
 // would be the same tree: under a running budget, well inside the nesting bound.
+namespace {
+
+void releaseForms(void* block) noexcept
+{
+    ::operator delete(block);
+}
+
+struct FormsCacheTag;
+
+} // namespace
+
+// Every equality that gets past the trees as they stand makes the forms of both sides and drops
+// them when it returns: the thread keeps a few freed blocks for the next ones.
 struct MComparedSide::Forms
 {
+    using Cache = MBlockCache<FormsCacheTag, 1, 16, releaseForms>;
+
+    static void* operator new(std::size_t size)
+    {
+        if (Cache::kEnabled)
+            if (void* block = Cache::take(0))
+                return block;
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) noexcept
+    {
+        if (block && (!Cache::kEnabled || !Cache::put(block, 0)))
+            releaseForms(block);
+    }
+
     struct Made
     {
         std::optional<MExpression> form;
@@ -392,12 +421,6 @@ struct MComparedSide::Forms
     };
     Made expanded[2];
     Made collected[2];
-    // realConstantValue of the tree, 2 before it is asked, and the value it found; the tree's
-    // other tests, -1 before they are asked.
-    int constant = 2;
-    double value = 0.0;
-    signed char collectsNothing = -1;
-    signed char radical = -1;
 };
 
 MComparedSide::MComparedSide(const MExpression& tree)
@@ -412,6 +435,10 @@ MComparedSide& MComparedSide::operator=(MComparedSide&& other) noexcept = defaul
 void MComparedSide::reset()
 {
     m_forms.reset();
+    m_value = 0.0;
+    m_constant = 2;
+    m_collectsNothing = -1;
+    m_radical = -1;
 }
 
 unsigned long MComparedSide::storeGeneration()
@@ -490,27 +517,24 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
 
 int MComparedSide::constantValue(double& out)
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.constant == 2)
-        forms.constant = realConstantValue(*m_tree, forms.value);
-    out = forms.value;
-    return forms.constant;
+    if (m_constant == 2)
+        m_constant = static_cast<signed char>(realConstantValue(*m_tree, m_value));
+    out = m_value;
+    return m_constant;
 }
 
 bool MComparedSide::treeCollectsNothing()
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.collectsNothing < 0)
-        forms.collectsNothing = passsteps::collectsNothing(*m_tree) ? 1 : 0;
-    return forms.collectsNothing == 1;
+    if (m_collectsNothing < 0)
+        m_collectsNothing = passsteps::collectsNothing(*m_tree) ? 1 : 0;
+    return m_collectsNothing == 1;
 }
 
 bool MComparedSide::treeIsRadicalConstant()
 {
-    Forms& forms = formsOf(m_forms);
-    if (forms.radical < 0)
-        forms.radical = isRealRadicalConstant(*m_tree) ? 1 : 0;
-    return forms.radical == 1;
+    if (m_radical < 0)
+        m_radical = isRealRadicalConstant(*m_tree) ? 1 : 0;
+    return m_radical == 1;
 }
 
 bool MComparedSide::collectedIsRadicalConstant(int place)

@@ -805,14 +805,30 @@ int MExpression::maxDecimalPlaces() const
 
 bool MExpression::isValid() const
 {
-    return !anyNode(*this, [](const MExpression& n) {
+    const auto invalid = [](const MExpression& n) {
         if (n.m_kind == Illegal)
             return true;
         if (!isAttachedKind(n.m_kind))
             return false;
         const MAttachedObject* object = n.attachedObject();
         return !object || !object->isValid();
-    });
+    };
+    // A term leaf, most of the nodes, is neither illegal nor attached: leaves never go through the
+    // stack.
+    if (m_kind == TermLeaf)
+        return true;
+    treewalk::SmallStack<const MExpression*, 32> pending;
+    pending.push_back(this);
+    while (!pending.empty()) {
+        const MExpression* n = pending.back();
+        pending.pop_back();
+        if (invalid(*n))
+            return false;
+        for (const MExpression* c : n->m_children)
+            if (c->m_kind != TermLeaf)
+                pending.push_back(c);
+    }
+    return true;
 }
 
 void MExpression::flatten()

@@ -43,7 +43,9 @@ int quotientNesting(const MExpression& e)
 {
     int deepest = 0;
     for (int i = 0; i < e.childCount(); ++i) {
-        if (const MExpression* c = e.child(i))
+        const MExpression* c = e.child(i);
+        // A leaf adds nothing, told without a call for it.
+        if (c && (c->childCount() > 0 || c->kind() == MExpression::Quotient))
             deepest = std::max(deepest, quotientNesting(*c));
     }
     return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);

@@ -234,6 +234,22 @@ bool MTerm::rawVariablesVanish() const
     return true;
 }
 
+namespace {
+
+// What rawNormalizedCoefficient() makes of a whole number, read without the copy: the reduction
+// keeps its value and clears the imaginary flag of 0 only.
+bool reducedWholeImaginary(const MNumber& c)
+{
+    return c.isImaginary() && c.integer() != 0;
+}
+
+bool reducedWholeIs(const MNumber& c, int n)
+{
+    return c.integer() == n && !reducedWholeImaginary(c);
+}
+
+} // namespace
+
 MNumber MTerm::rawNormalizedCoefficient() const
 {
     Q_ASSERT(hasSimpleRawVariables());
@@ -522,11 +538,8 @@ int MTerm::exponentOf(char symbol) const
 
 bool MTerm::setVariable(const MVariableEntry& entry)
 {
-    MVariableEntry probe(entry);
-    const int before = m_variables.exponentOf(probe);
-    if (before == entry.exponent())
+    if (!m_variables.changeEntry(entry))
         return false;
-    m_variables.setEntry(entry);
     m_layoutValid = false;
     // A power of i is only allowed in the coefficient.
     if (entry.isPlain(kImaginaryLetter))
@@ -604,7 +617,10 @@ bool MTerm::isConstant(bool excludePi, bool excludeE) const
 bool MTerm::hasVariables(bool countImaginary) const
 {
     if (m_normalForm != Normalized && hasSimpleRawVariables())
-        return !rawVariablesVanish() || (countImaginary && rawNormalizedCoefficient().isImaginary());
+        return !rawVariablesVanish()
+            || (countImaginary
+                && (m_coefficient.kind() == MNumber::Integer ? reducedWholeImaginary(m_coefficient)
+                                                             : rawNormalizedCoefficient().isImaginary()));
     if (m_normalForm == Normalized)
         return !m_variables.isEmpty() || (countImaginary && m_coefficient.isImaginary());
     std::optional<MTerm> scratch;
@@ -674,8 +690,12 @@ bool MTerm::isReal(bool allowPiAndE) const
 
 bool MTerm::equalsInteger(int n) const
 {
-    if (m_normalForm != Normalized && hasSimpleRawVariables())
+    if (m_normalForm != Normalized && hasSimpleRawVariables()) {
+        // A whole coefficient is read in place, and before the letters, which most terms fail on.
+        if (m_coefficient.kind() == MNumber::Integer)
+            return reducedWholeIs(m_coefficient, n) && rawVariablesVanish();
         return rawVariablesVanish() && rawNormalizedCoefficient().isInteger(n);
+    }
     if (m_normalForm == Normalized)
         return m_variables.isEmpty() && m_coefficient.isInteger(n);
     std::optional<MTerm> scratch;
@@ -688,6 +708,8 @@ bool MTerm::isPlainInteger() const
     if (m_normalForm != Normalized && hasSimpleRawVariables()) {
         if (!rawVariablesVanish())
             return false;
+        if (m_coefficient.kind() == MNumber::Integer)
+            return !reducedWholeImaginary(m_coefficient);
         const MNumber c = rawNormalizedCoefficient();
         return c.kind() == MNumber::Integer && !c.isImaginary();
     }

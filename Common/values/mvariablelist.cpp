@@ -372,6 +372,26 @@ bool MVariableList::setEntry(const MVariableEntry& entry)
     return true;
 }
 
+bool MVariableList::changeEntry(const MVariableEntry& entry)
+{
+    normalize();
+    int index = -1;
+    if (!findEntry(entry, index)) {
+        if (entry.exponent() == 0)
+            return false;
+        append(entry);
+        return true;
+    }
+    MVariableEntry& found = m_entries[static_cast<size_t>(index)];
+    if (found.exponent() == entry.exponent())
+        return false;
+    if (entry.exponent() != 0)
+        found.setExponent(entry.exponent());
+    else
+        removeAt(index);
+    return true;
+}
+
 bool MVariableList::setExponent(char symbol, int exponent)
 {
     return setEntry(MVariableEntry(symbol, exponent));

@@ -159,6 +159,9 @@ public:
     void append(const MVariableEntry& entry);
     void append(MVariableEntry&& entry);
     bool setEntry(const MVariableEntry& entry);
+    // Normalises; setEntry where the exponent of entry's variable differs from entry's, found once.
+    // False, the list unchanged, where it is the same.
+    bool changeEntry(const MVariableEntry& entry);
     bool setExponent(char symbol, int exponent);
     // Removes the entry at index; the others keep their order.
     void removeAt(int index);

@@ -72,6 +72,7 @@ private:
             && e.angleUnit() == m_root.angleUnit();
     }
     bool readLeaf(const MExpression& e, Monomial& out);
+    __attribute__((noinline)) bool readNode(const MExpression& e, Monomial& out, int depth);
     bool readPower(const MExpression& e, Monomial& out, int depth);
     bool readProduct(const MExpression& e, Monomial& out, int depth);
     bool readSum(const MExpression& e, Monomial& out, int depth);
@@ -131,9 +132,15 @@ bool Reader::read(const MExpression& e, Monomial& out, int depth)
 {
     if (depth > kMaxDepth || !sameOptions(e))
         return false;
-    switch (e.kind()) {
-    case MExpression::TermLeaf:
+    // Leaves, most of the nodes read, are read here, without the frame the other kinds' rules need.
+    if (e.kind() == MExpression::TermLeaf)
         return readLeaf(e, out);
+    return readNode(e, out, depth);
+}
+
+bool Reader::readNode(const MExpression& e, Monomial& out, int depth)
+{
+    switch (e.kind()) {
     case MExpression::Power:
         return readPower(e, out, depth);
     case MExpression::Product:
@@ -632,6 +639,27 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
 
 namespace {
 
+// The terms read of a sum, in a list the thread keeps: most sums are read only to fail, and a list
+// of their own would be allocated for each.  A list in use is not shared: a sum read while another
+// is takes a list of its own.
+class ScratchTerms
+{
+public:
+    ScratchTerms() { terms.swap(t_kept); }
+    ~ScratchTerms()
+    {
+        terms.clear();
+        terms.swap(t_kept);
+    }
+    ScratchTerms(const ScratchTerms&) = delete;
+    ScratchTerms& operator=(const ScratchTerms&) = delete;
+
+    std::vector<SumTerm> terms;
+
+private:
+    static inline thread_local std::vector<SumTerm> t_kept;
+};
+
 // The sum shortcut; oneTerm for a whole tree, whose sum may come to one term.
 bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
 {
@@ -641,8 +669,8 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
         || !sumPieceShapes(sum))
         return false;
     Reader reader(sum);
-    std::vector<SumTerm> terms;
-    terms.reserve(size_t(sum.childCount()) * 3);
+    ScratchTerms scratch;
+    std::vector<SumTerm>& terms = scratch.terms;
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
         int scale = 0;
