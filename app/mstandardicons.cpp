@@ -79,10 +79,10 @@ QString builtInFile(const BuiltInPictures& pictures, int size)
 class BuiltInIconEngine : public QIconEngine
 {
 public:
-    BuiltInIconEngine(const BuiltInPictures& pictures, QStyle* style, QStyle::StandardPixmap pixmap)
+    BuiltInIconEngine(const BuiltInPictures& pictures, QStyle* style, QStyle::StandardPixmap standard)
         : m_pictures(pictures)
         , m_style(style)
-        , m_pixmap(pixmap)
+        , m_standard(standard)
     {
     }
 
@@ -117,8 +117,8 @@ public:
             read = m_read.insert(side, QPixmap(builtInFile(m_pictures, side), "PNG"));
         const QSize wanted = fitted(read->size(), size);
         // By the file too: which file a size is drawn from can change once a picture is read.
-        const quint64 key = (quint64(side) << 48) | (quint64(wanted.width()) << 32)
-            | (quint64(wanted.height()) << 8) | quint64(mode);
+        const quint64 key = (quint64(side) << 48) | (quint64(wanted.width() & 0xffff) << 32)
+            | (quint64(wanted.height() & 0xffff) << 16) | quint64(mode);
         const auto kept = m_made.constFind(key);
         if (kept != m_made.constEnd())
             return *kept;
@@ -186,7 +186,7 @@ private:
 
     const BuiltInPictures& m_pictures;
     QPointer<QStyle> m_style;
-    QStyle::StandardPixmap m_pixmap;
+    QStyle::StandardPixmap m_standard;
     QIcon m_own;
     QHash<int, QPixmap> m_read; // by file size, decoded when first painted
     QHash<quint64, QPixmap> m_made;
@@ -244,7 +244,7 @@ QIcon* BuiltInIconEngine::stylesOwn()
     if (!m_style || j.style != m_style || j.state != Judgement::No)
         return nullptr;
     if (m_own.isNull())
-        m_own = m_style->standardIcon(m_pixmap);
+        m_own = m_style->standardIcon(m_standard);
     return &m_own;
 }
 
@@ -289,7 +289,9 @@ QIcon paneIcon(const PaneLayout& layout)
 
 QIcon styleIcon(QStyle::StandardPixmap pixmap, QStyle* style)
 {
-    const BuiltInPictures* pictures = builtInPictures(pixmap);
+    // Right to left, the style turns its arrows and media pictures round.
+    const BuiltInPictures* pictures
+        = QGuiApplication::layoutDirection() == Qt::LeftToRight ? builtInPictures(pixmap) : nullptr;
     if (pictures && styleShowsBuiltInPictures(style))
         return QIcon(new BuiltInIconEngine(*pictures, style, pixmap));
     return style->standardIcon(pixmap);

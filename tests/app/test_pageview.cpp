@@ -547,6 +547,17 @@ TEST(ToolbarIcons, PaintAsTheStylesOwnIcons)
         }
     }
 
+    // Right to left, the style turns its arrows round.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    for (QStyle::StandardPixmap p :
+        {QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_MediaSkipForward}) {
+        QPixmapCache::clear();
+        EXPECT_EQ(image(standardicons::styleIcon(p, style), 16, QIcon::Normal),
+            image(style->standardIcon(p), 16, QIcon::Normal))
+            << "picture " << int(p) << ", right to left";
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+
     // A style that draws its own icons keeps them.
     class OwnPictures : public QProxyStyle
     {
