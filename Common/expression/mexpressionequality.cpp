@@ -378,9 +378,6 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
 
 } // namespace
 
-// The forms the equality makes of a side, in its left place (0: expanded with the monomial rules
-// first) and its right (1), each with the steps its making took; kept only where a form made again
-// would be the same tree: under a running budget, well inside the nesting bound.
 namespace {
 
 void releaseForms(void* block) noexcept
@@ -392,8 +389,11 @@ struct FormsCacheTag;
 
 } // namespace
 
-// Every equality that gets past the trees as they stand makes the forms of both sides and drops
-// them when it returns: the thread keeps a few freed blocks for the next ones.
+// The forms the equality makes of a side, in its left place (0: expanded with the monomial rules
+// first) and its right (1), each with the steps its making took; kept only where a form made again
+// would be the same tree: under a running budget, well inside the nesting bound.  Every equality
+// that gets past the trees as they stand makes the forms of both sides and drops them when it
+// returns: the thread keeps a few freed blocks for the next ones.
 struct MComparedSide::Forms
 {
     using Cache = MBlockCache<FormsCacheTag, 1, 16, releaseForms>;
