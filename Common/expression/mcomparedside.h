@@ -37,8 +37,9 @@ public:
     // started again would have filled it again, and a full hit spends its steps at once.
     static unsigned long storeGeneration();
 
-    // Alike node for node in all that the comparison reads: kinds, states, options and terms as
-    // stored.  False for attached objects and subscripts.
+    // Alike node for node in all that the comparison and the simplifiers read and a copy keeps:
+    // kinds, states, options and terms as stored, coefficients field for field.  False for objects,
+    // live or stale, and subscripts.
     static bool alike(const MExpression& a, const MExpression& b);
 
     // a.tree() == b.tree(), with a in the equality's left place and b in its right.

@@ -31,25 +31,23 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
 
-// Alike node for node in everything a simplifier reads: kinds, states, options and terms as they
-// are stored.  False for attached objects and subscripts, whose forms are not kept.
+// Alike node for node in everything a simplifier reads and a copy keeps: kinds, states, options and
+// terms as they are stored, coefficients field for field.  False for objects, live or stale, and
+// subscripts, which it does not compare.
 bool exactlyAlike(const MExpression& a, const MExpression& b)
 {
     if (a.kind() != b.kind() || a.normalFormState() != b.normalFormState() || a.childCount() != b.childCount()
         || a.quotientStyle() != b.quotientStyle() || a.displayOption2() != b.displayOption2()
         || a.displayOption3() != b.displayOption3() || a.displayOption4() != b.displayOption4()
-        || a.angleUnit() != b.angleUnit() || a.attachedObject() || b.attachedObject())
+        || a.angleUnit() != b.angleUnit() || a.heldObject() || b.heldObject())
         return false;
     if (a.kind() == MExpression::TermLeaf) {
         const MTerm& s = a.term();
         const MTerm& t = b.term();
-        const MNumber& c = s.coefficientRef();
-        const MNumber& d = t.coefficientRef();
         const MVariableList& u = s.variables();
         const MVariableList& v = t.variables();
-        if (s.normalFormFlag() != t.normalFormFlag() || c.kind() != d.kind()
-            || c.isImaginary() != d.isImaginary() || !(c == d) || u.count() != v.count()
-            || u.isNormalized() != v.isNormalized())
+        if (s.normalFormFlag() != t.normalFormFlag() || !s.coefficientRef().isSameAs(t.coefficientRef())
+            || u.count() != v.count() || u.isNormalized() != v.isNormalized())
             return false;
         for (int i = 0; i < u.count(); ++i) {
             const MVariableEntry& x = u.entryAt(i);

@@ -395,21 +395,6 @@ private:
             mix(h, hashOf(*e.child(i)));
         return h;
     }
-    // Coefficients equal to the bit, beyond the equality of numbers alike() asks.
-    static bool sameBits(const MExpression& a, const MExpression& b)
-    {
-        if (a.kind() == MExpression::TermLeaf) {
-            const MNumber& c = a.term().coefficientRef();
-            const MNumber& d = b.term().coefficientRef();
-            return bitsOf(c.value()) == bitsOf(d.value()) && bitsOf(c.real()) == bitsOf(d.real())
-                && c.integer() == d.integer() && c.numerator() == d.numerator()
-                && c.denominator() == d.denominator() && c.isImaginary() == d.isImaginary();
-        }
-        for (int i = 0; i < a.childCount(); ++i)
-            if (!sameBits(*a.child(i), *b.child(i)))
-                return false;
-        return true;
-    }
     int classOf(const MExpression& part)
     {
         if (!MComparedSide::alike(part, part))
@@ -418,7 +403,7 @@ private:
         const auto range = m_byHash.equal_range(h);
         for (auto it = range.first; it != range.second; ++it) {
             const MExpression& other = *m_classes[size_t(it->second)];
-            if (MComparedSide::alike(part, other) && sameBits(part, other))
+            if (MComparedSide::alike(part, other))
                 return it->second;
         }
         const int made = int(m_classes.size());

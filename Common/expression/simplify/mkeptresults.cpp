@@ -1,5 +1,6 @@
 #include "expression/simplify/mkeptresults.h"
 
+#include "expression/mcomparedside.h"
 #include "expression/mexpression.h"
 #include "expression/mtreewalk.h"
 #include "expression/simplify/mexactvalues.h"
@@ -32,7 +33,7 @@ void mix(quint64& h, quint64 v)
     h ^= h >> 29;
 }
 
-// One node's share of the hash: what alike() compares of it.
+// One node's share of the hash: what MComparedSide::alike compares of it.
 quint64 nodeWord(const MExpression& n)
 {
     quint64 word = quint64(quint8(n.kind())) | quint64(quint8(n.normalFormState())) << 8
@@ -55,8 +56,9 @@ quint64 nodeWord(const MExpression& n)
         ^ (quint64(quint32(c.integer())) << 32 | quint32(c.numerator() * 31 + c.denominator())) * 7;
 }
 
-// A hash of what alike() compares over the node, its first children and theirs, read in place: a
-// walk of the whole tree at every node the simplifiers enter cost more than it told apart.
+// A hash of what MComparedSide::alike compares over the node, its first children and theirs, read
+// in place: a walk of the whole tree at every node the simplifiers enter cost more than it told
+// apart.
 quint64 structuralHash(const MExpression& e)
 {
     quint64 h = 0;
@@ -73,7 +75,7 @@ quint64 structuralHash(const MExpression& e)
 }
 
 // The nodes of a tree to be kept, or -1 past the bound or where a node holds an object or a
-// subscript, which alike() does not compare.
+// subscript, which MComparedSide::alike does not compare.
 long keptNodes(const MExpression& e)
 {
     long nodes = 0;
@@ -87,35 +89,6 @@ long keptNodes(const MExpression& e)
         return false;
     });
     return refused ? -1 : nodes;
-}
-
-// Alike in every field the rules read and the copy keeps, node for node.  a is a kept tree, which
-// holds no object and no subscript (keptNodes).
-bool alike(const MExpression& a, const MExpression& b)
-{
-    if (b.heldObject() || a.kind() != b.kind() || a.normalFormState() != b.normalFormState()
-        || a.childCount() != b.childCount() || a.quotientStyle() != b.quotientStyle()
-        || a.displayOption2() != b.displayOption2() || a.displayOption3() != b.displayOption3()
-        || a.displayOption4() != b.displayOption4() || a.angleUnit() != b.angleUnit())
-        return false;
-    if (a.kind() == MExpression::TermLeaf) {
-        const MTerm& s = a.term();
-        const MTerm& t = b.term();
-        const MVariableList& u = s.variables();
-        const MVariableList& v = t.variables();
-        if (s.normalFormFlag() != t.normalFormFlag() || !s.coefficientRef().isSameAs(t.coefficientRef())
-            || u.count() != v.count() || u.isNormalized() != v.isNormalized())
-            return false;
-        for (int i = 0; i < u.count(); ++i)
-            if (v.entryAt(i).hasSubscript() || u.entryAt(i).symbol() != v.entryAt(i).symbol()
-                || u.entryAt(i).exponent() != v.entryAt(i).exponent())
-                return false;
-        return true;
-    }
-    for (int i = 0; i < a.childCount(); ++i)
-        if (!alike(*a.child(i), *b.child(i)))
-            return false;
-    return true;
 }
 
 // Options alike but for the level budget, which is unlimited in both.
@@ -216,7 +189,7 @@ bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* opt
     if (kept.keys[slot] == h && entry.form == form && entry.withOptions == (options != nullptr)
         && entry.keptWork == keptWorkCount() && MWorkBudget::hasRoomFor(entry.steps)
         && MSimplifyNesting::hasRoom(entry.levels + nestingroom::kQuotientRules)
-        && (!options || sameOptions(entry.options, *options)) && alike(entry.input, e)) {
+        && (!options || sameOptions(entry.options, *options)) && MComparedSide::alike(entry.input, e)) {
         MWorkBudget::spend(entry.steps);
         t_spentAgain += entry.steps;
         e = entry.result;
