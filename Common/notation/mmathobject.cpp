@@ -25,6 +25,7 @@
 #include <QPen>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -854,18 +855,32 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
         b = nextWordBreak(text, wordStart);
     }
     const QFont font = m_kind == Text ? styleFont() : fancyText()->font();
-    // Every turn moves d on by at least one byte.
-    while (b < n) {
-        const int d = nextWordBreak(text, b + 1);
+    // The breaks after b, short of the end; each moves on by at least one byte.
+    std::vector<int> ends;
+    for (int d = nextWordBreak(text, b + 1); d < n; d = nextWordBreak(text, d + 1))
+        ends.push_back(d);
+    const auto fits = [&](int i) {
         MIntPoint origin(0, 0);
-        const CString head = text.substring(0, d);
-        const int w
-            = drawTextBox(nullptr, font, QString::fromUtf8(head.constData(), head.length()), origin, true)
-                  .width();
-        if (w > width || d >= n)
+        const QString head = QString::fromUtf8(text.constData(), ends[size_t(i)]);
+        return drawTextBox(nullptr, font, head, origin, true).width() <= width;
+    };
+    // A longer head is never narrower, so the last head that fits is found by doubling and then
+    // halving: shaping every head in turn costs the square of the line's length.
+    int last = -1;
+    int over = int(ends.size());
+    for (int i = 0; i < over; i = 2 * i + 1) {
+        if (!fits(i)) {
+            over = i;
             break;
-        b = d;
+        }
+        last = i;
     }
+    while (over - last > 1) {
+        const int middle = last + (over - last) / 2;
+        (fits(middle) ? last : over) = middle;
+    }
+    if (last >= 0)
+        b = ends[size_t(last)];
     if (b <= 0)
         return false;
     // Both pieces keep the style: a split unread part must still be written back as typed.

@@ -221,6 +221,42 @@ TEST(MathObjectPrint, CopiesOwnTheirStackAndCompareByIt)
     EXPECT_EQ(str(MMathObject(stack).text()), "(VERTICAL LIST)");
 }
 
+// At every width the first piece is the longest run of whole words that fits: the next word would
+// not, whatever kerning and shaping do at the cut.
+TEST(MathObjectPrint, SplitToWidthTakesTheLongestRunOfWordsThatFits)
+{
+    const std::string text
+        = "We Wave at VAT officers, ffi fjord; 1,234 naive llamas quickly jump over Tom's lazy dog";
+    for (const bool italic : {false, true}) {
+        MMathObject item(text.c_str());
+        item.setItalic(italic);
+        const QFont font = item.styleFont();
+        const auto widthOf = [&font](const std::string& s) {
+            MIntPoint origin(0, 0);
+            return drawTextBox(nullptr, font, QString::fromStdString(s), origin, true).width();
+        };
+        const int whole = widthOf(text);
+        int splits = 0;
+        for (int width = 1; width < whole; width += 13) {
+            SCOPED_TRACE(std::to_string(width) + (italic ? " italic" : ""));
+            std::unique_ptr<MMathObject> first;
+            std::unique_ptr<MMathObject> rest;
+            if (!item.splitToWidth(width, first, rest, false))
+                continue;
+            ++splits;
+            ASSERT_TRUE(first && rest);
+            const std::string head = str(first->text());
+            const std::string tail = str(rest->text());
+            EXPECT_LE(widthOf(head), width);
+            EXPECT_EQ(head + " " + tail, text);
+            const std::string longer = head + " " + tail.substr(0, tail.find(' '));
+            if (longer != text)
+                EXPECT_GT(widthOf(longer), width);
+        }
+        EXPECT_GT(splits, 20);
+    }
+}
+
 TEST(MathObjectPrint, SplitToWidthCutsTextAfterWholeWords)
 {
     auto width = [](const char* t) { return MMathObject(t).measure(nullptr).width(); };
