@@ -1,8 +1,5 @@
 #pragma once
 // The painter for measuring without one: font metrics need a paint device even when nothing is drawn.
-#include <QImage>
-
-#include <memory>
 
 class QPainter;
 
@@ -18,9 +15,10 @@ public:
     MScratchPainter& operator=(const MScratchPainter&) = delete;
 
     // True when the painter is this object's own: the caller can only measure.
-    bool isScratch() const { return m_painter != nullptr; }
+    bool isScratch() const { return m_scratch != nullptr; }
+
+    struct Scratch;
 
 private:
-    QImage m_image;
-    std::unique_ptr<QPainter> m_painter;
+    Scratch* m_scratch = nullptr;
 };
