@@ -1521,13 +1521,11 @@ void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first seven are apart; the four over quotients come after them and need room
+// The shapes of the first three are apart; the four over quotients come after them and need room
 // for the quotient and factoring rules they stand for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
     {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
-    // sqrt(c x^2) beside a whole number or a whole multiple of a letter.
-    {"addLeafToLetterSquareRoot", addLeafToLetterSquareRoot, 0, 0},
     // Two typed table values whose roots add up.
     {"addTypedTableValues", addTypedTableValues, 0, 0},
     // Whole-number terms in one letter and bracketed sums of them.

@@ -706,42 +706,6 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     return n == 2 && reduceLinearSquareRootAt(root, keepsLinearRadicand);
 }
 
-namespace {
-
-// Steps of the sum's rules on the root of c x^2 beside a leaf, beyond the root's own: the two terms
-// entered and the like-term scans and the pair merge, which find nothing.
-constexpr long kLetterSquareRootBesideLeafSteps = 5;
-
-} // namespace
-
-bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Root ? 0 : 1;
-    MExpression& root = *sum.child(at);
-    MExpression& leaf = *sum.child(1 - at);
-    if (root.kind() != MExpression::Root || leaf.kind() != MExpression::TermLeaf || root.childCount() != 2
-        || (root.child(1)->kind() != MExpression::Product && root.child(1)->kind() != MExpression::Power)
-        || root.normalFormState() != MExpression::NormalRaw
-        || leaf.normalFormState() != MExpression::NormalRaw || !defaultLook(sum))
-        return false;
-    // A whole number or a letter term, never 0, which the zero rules would take out.
-    int n = 0, k = 0;
-    if ((!wholeLeaf(leaf, k) && !letterMultipleLeaf(leaf, k)) || k == 0 || !indexedRoot(root, options, n)
-        || n != 2 || root.child(0)->normalFormState() != MExpression::NormalA
-        || !reduceLetterSquareRootAt(root))
-        return false;
-    root.markRaw();
-    root.setNormalFormState(MExpression::NormalA);
-    if (!leaf.term().isNormalized())
-        leaf.termRef().normalize(MTransformOp::ShortestForm);
-    leaf.markRaw();
-    leaf.setNormalFormState(MExpression::NormalA);
-    MWorkBudget::spend(kLetterSquareRootBesideLeafSteps);
-    return true;
-}
-
 bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
 {
     const auto read = [](const MExpression& root, int& index, int& radicand) {

@@ -63,12 +63,6 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 // of the unlike ones.  False, sum untouched, otherwise.
 bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
 
-// The square root of c x^2 as typed beside a whole number or a whole multiple of a letter, not 0:
-// the root is reduced as reduceRootAtOnce reduces it and the leaf simplified, the sum left as its
-// rules leave it, whose like-term scans and pair merge find nothing, with their steps.  False, sum
-// untouched, otherwise.
-bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);
-
 // Two terms k root(2, a + b root(2, c)) or the root alone, the radicands positive, with small whole
 // numbers and one c that is no square, over different radicands: their roots are plainly apart,
 // told from the numbers where the merge of like terms would compute both values.  False otherwise.

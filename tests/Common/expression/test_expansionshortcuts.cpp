@@ -1627,10 +1627,10 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
-// The square root of c x^2 beside a leaf is reduced and the leaf simplified at once, the sum's scans
-// finding nothing: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other
-// letters, e and pi, either order, squares and non-squares c, x^2 alone, and a cube root, the square
-// of a letter term and a third term, which take the rules' way.
+// The square root of c x^2 beside a leaf, whose root the root shortcut reduces inside the sum's
+// rules: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other letters, e
+// and pi, either order, squares and non-squares c, x^2 alone, a cube root, the square of a letter
+// term and a third term.
 TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresBesideALeafAsTheSumRulesLeaveThem)
 {
     const auto leaf = [](MTerm t, bool typed) {
