@@ -649,28 +649,6 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
     return true;
 }
 
-namespace {
-
-// a d + c b x over b d x, their common whole number cancelled, in the first quotient of sum.
-void putNumberOverLetter(MExpression& sum, char x, long long a, long long b, long long c, long long d)
-{
-    long long k[3] = {a * d, c * b, b * d};
-    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
-    for (long long& v : k)
-        v /= g;
-    MExpression* top
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression* quotient = sum.child(0);
-    quotient->replaceChild(0, top);
-    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
-    quotient->setNormalFormState(MExpression::NormalA);
-    delete sum.takeChild(1);
-    sum.unwrapSingleChild();
-}
-
-} // namespace
-
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
 {
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
@@ -824,39 +802,6 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
     }
     sum.child(0)->markRaw();
     return putLinearFractions(sum, letters[0], p, q, a, b);
-}
-
-bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
-        return false;
-    MExpression& first = *sum.child(0);
-    MExpression& second = *sum.child(1);
-    if (first.kind() != MExpression::Quotient || first.childCount() != 2
-        || second.kind() != MExpression::Quotient || second.childCount() != 2)
-        return false;
-    char x = 0, none = 0;
-    long long a = 0, b = 0, c = 0, d = 0;
-    if (!readTypedTerm(*first.child(0), 0, none, a) || !readTypedTerm(*first.child(1), 1, x, b)
-        || !readTypedTerm(*second.child(0), 0, none, c) || !readTypedTerm(*second.child(1), 0, none, d)
-        || b < 0 || d < 0)
-        return false;
-    // Each quotient's rules cancel its common whole number first.
-    const long long g = std::gcd(a, b), h = std::gcd(c, d);
-    if (d == h) {
-        // c / d is the whole number w: the rules put w b x + a over b x, with nothing to cancel.
-        MExpression* top = new MExpression(
-            MExpression::Sum, polynomialLeaf(c / d * (b / g), x, 1), polynomialLeaf(a / g, x, 0));
-        top->setNormalFormState(MExpression::NormalA);
-        MExpression quotient(MExpression::Quotient, top, polynomialLeaf(b / g, x, 1));
-        quotient.setNormalFormState(MExpression::NormalA);
-        sum.takeOver(quotient);
-        return true;
-    }
-    // Over one bottom the whole numbers the quotients' rules cancel cancel all the same.
-    first.markRaw();
-    putNumberOverLetter(sum, x, a, b, c, d);
-    return true;
 }
 
 namespace {

@@ -57,10 +57,3 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 // multiplied-out product.  sum becomes that quotient, or the whole number the bottom divides it
 // into, with the nodes' states the quotient rules leave.  False, sum untouched, for anything else.
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
-
-// a / (b x) + c / d as typed, whole nonzero a and c, b and d positive, read before its two quotients
-// are simplified: each quotient's common whole number is cancelled as its rules would, and the sum
-// becomes the quotient of a d + c b x and b d x, their common whole number cancelled, or, where d
-// divides c, the quotient of (c / d) b x + a and b x, as the quotient rules leave it.  False, sum
-// untouched, for anything else.
-bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

@@ -21,8 +21,7 @@
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
 // quotient rule's derivatives of two numbers over x + b, and a linear quotient times a square over a
 // linear bottom is multiplied out without them, and so is the product rule's derivative of it, as is
-// a number over a letter plus a fraction added, a difference of squares over a factor divided and
-// x^2 + a x over x divided.
+// a difference of squares over a factor divided and x^2 + a x over x divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -359,8 +358,6 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
 {
     const auto over
         = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
-    const auto letter
-        = [](int c, char x, int power) { return MExpression(MTerm(MNumber(c), MVariableEntry(x, power))); };
     const auto timesRoot = [](int k, int radicand) {
         return rawNode(MExpression::Product, MExpression(k),
             rawNode(MExpression::Root, MExpression(2), MExpression(radicand)));
@@ -381,9 +378,6 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
              over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
              over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
             "addTypedLinearFractions"},
-        {rawNode(MExpression::Sum, over(MExpression(4), letter(4, 'x', 1)),
-             over(MExpression(-5), MExpression(9))),
-            "addTypedNumberOverLetter"},
         {over(sumOf(rawMonomial(1, 'x', 2), rawMonomial(-9, 'x', 0)),
              sumOf(rawMonomial(1, 'x', 1), rawMonomial(3, 'x', 0))),
             "divideDifferenceOfSquares"},
@@ -745,9 +739,9 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
     }
 }
 
-// a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
-// numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
-// and a third term give the rules' trees.
+// a / (b x) + c / d, which the shortcuts inside its quotients must leave as the quotient rules add
+// it: whole numbers that cancel, fractions that are whole numbers or zero, negative bottoms, the
+// fractions the other way round, a square, another letter and a third term give the rules' trees.
 TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 {
     const auto number = [](int n) { return MExpression(n); };
