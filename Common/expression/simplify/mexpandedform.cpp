@@ -1540,12 +1540,6 @@ const MShortcut kTypedSumShortcuts[] = {
         kLinearGcdSteps},
 };
 
-// The fast path of a sum whose terms are simplified.
-const MShortcut kFinishedSumShortcuts[] = {
-    // k beside a x / |x|.
-    {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
-};
-
 // The fast path of a sum of simplified terms with a quotient among them, before its fractions are
 // added one pair at a time.  It stands for the quotient rules, which
 // call the factoring rules and each other.
@@ -1580,8 +1574,7 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    const bool fast = shortcutsMayRun(options);
-    if (fast && firstShortcut(kTypedSumShortcuts, *this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kTypedSumShortcuts, *this, options))
         return;
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
@@ -1596,8 +1589,6 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (fast && firstShortcut(kFinishedSumShortcuts, *this, options))
-        return;
     mergeNested();
     const bool combined = combineLikeTerms();
     if (combined || holdsNonAlgebraic(*this)) {

@@ -52,11 +52,6 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
 
-// A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
-// sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
-// searches.  False, sum untouched, for anything else.
-bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
-
 // A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
 // square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
 // terms over one root leave, node for node and step for step, without them: 0, one term or the sum

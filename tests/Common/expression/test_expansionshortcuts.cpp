@@ -1748,7 +1748,7 @@ TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
 }
 
 // The derivative of the square root of c x^2 is put in expanded form without the power, root and
-// quotient rules, and a whole number beside it added over its bar without the sum's searches:
+// quotient rules, and a whole number beside it is put over its bar by the sum's rules:
 // squares c (1 alone, 4, 49, the end of the range), c that are no squares (2, 12, 18) and past the
 // range, a capital, e and a subscript for the letter, numbers of either sign and 1 or -1 beside it
 // in either order, sharing a factor with a or not, a fraction beside it, and the derivative times
