@@ -571,36 +571,6 @@ bool sameValue(const SmallFraction& a, const SmallPolynomial& top, const SmallPo
 
 } // namespace
 
-bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
-{
-    if (product.kind() != MExpression::Product || product.childCount() != 3
-        || (options && !options->isUnlimited()))
-        return false;
-    char x = 0;
-    long long r[5];
-    if (!readLinearQuotients(*product.child(0), *product.child(1), *product.child(2), x, r))
-        return false;
-    const auto [p, q, c, d, e] = r;
-    // The x of the first bottom cancels with x^2; the whole numbers left share g, the bottom's
-    // leading sign goes with it.
-    long long k[4] = {d * p, d * q, c, c * e};
-    long long g = std::gcd(std::gcd(k[0], k[1]), std::gcd(k[2], k[3]));
-    if (k[2] < 0)
-        g = -g;
-    for (long long& v : k)
-        v /= g;
-    MExpression* above
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
-    MExpression* below
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x, 1), polynomialLeaf(k[3], x, 0));
-    above->setNormalFormState(MExpression::NormalA);
-    below->setNormalFormState(MExpression::NormalA);
-    MExpression quotient(MExpression::Quotient, above, below);
-    quotient.setNormalFormState(MExpression::NormalA);
-    product.takeOver(quotient);
-    return true;
-}
-
 namespace {
 
 // f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:

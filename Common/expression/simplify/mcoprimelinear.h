@@ -18,17 +18,11 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
 
-// (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
-// multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
-// whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
-// product untouched, for anything else.
-bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
-
-// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as
-// multiplyLinearQuotients takes f g, whose value is (d / c)(p x^2 + 2 p e x + q e) / (x + e)^2: sum
-// becomes that quotient multiplied out, its common whole number cancelled and the bottom's first
-// term positive, as the rules leave it.  False, sum untouched, for anything else, and for a sum of
-// that shape whose value is another.
+// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), all whole and
+// nonzero and p x + q no multiple of x + e, whose value is (d / c)(p x^2 + 2 p e x + q e) /
+// (x + e)^2: sum becomes that quotient multiplied out, its common whole number cancelled and the
+// bottom's first term positive, as the rules leave it.  False, sum untouched, for anything else,
+// and for a sum of that shape whose value is another.
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
 
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the

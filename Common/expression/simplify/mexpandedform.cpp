@@ -1548,11 +1548,8 @@ const MShortcut kFractionSumShortcuts[] = {
     {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
 };
 
-// The fast paths of a product as typed, before its factors are simplified, in the order they are
-// tried; their shapes are apart.
+// The fast path of a product as typed, before its factors are simplified.
 const MShortcut kTypedProductShortcuts[] = {
-    // A linear quotient times a square over a linear bottom.
-    {"multiplyLinearQuotients", multiplyLinearQuotients, 0, kLinearGcdSteps},
     // A number times a function at a table angle, the value read where it is kept.
     {"scaleTableValue", scaleTableValue, 0, 0},
 };

@@ -19,9 +19,9 @@
 // root gives out, and two binomials of a number and a square root are multiplied out into their
 // four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
-// quotient rule's derivatives of two numbers over x + b, and a linear quotient times a square over a
-// linear bottom is multiplied out without them, and so is the product rule's derivative of it, as is
-// a difference of squares over a factor divided and x^2 + a x over x divided.
+// quotient rule's derivatives of two numbers over x + b, and the product rule's derivative of a
+// linear quotient times a square over a linear bottom is multiplied out without them, as is a
+// difference of squares over a factor divided and x^2 + a x over x divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -564,9 +564,9 @@ TEST(ExpansionShortcuts, RawFractionsOverLinearBottomsAsTheQuotientRulesAddThem)
     }
 }
 
-// (p x + q) / (c x) times d x^2 / (x + e), as typed, is multiplied out at once: signs that move to
-// the top, whole numbers that cancel, a top that is a multiple of x + e, a zero factor, other
-// letters and a fraction give the rules' trees.
+// (p x + q) / (c x) times d x^2 / (x + e), as typed, which the shortcuts inside its factors must
+// leave as the quotient rules multiply it: signs that move to the top, whole numbers that cancel, a
+// top that is a multiple of x + e, a zero factor, other letters and a fraction give the rules' trees.
 TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
