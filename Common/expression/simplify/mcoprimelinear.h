@@ -33,12 +33,6 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
 // anything else and for other zeros.
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
 
-// k x^-n / b, the top a product of whole numbers and one power of a plain letter to a negative whole
-// exponent, as the power rule's derivative leaves it, over a whole b > 1: quotient becomes the
-// quotient of k and b x^n, their common whole number cancelled, as the quotient rules leave it.
-// False, quotient untouched, for anything else.
-bool divideInversePower(MExpression& quotient, MTransformOptions* options);
-
 // (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
 // quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
 // anything else.

@@ -2141,10 +2141,10 @@ TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
     }
 }
 
-// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, is k over b x^n at once:
-// common whole numbers, a bottom that divides the top, signs, higher powers, a letter other than x,
-// and the near misses the rules keep (a bottom of 1, a zero top, a coefficient or a second letter in
-// the power's base, a positive exponent) give the rules' trees.
+// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, over b x^n as the quotient
+// rules put it: common whole numbers, a bottom that divides the top, signs, higher powers, a letter
+// other than x, a bottom of 1, a zero top, a coefficient or a second letter in the power's base and a
+// positive exponent give the rules' trees.
 TEST(ExpansionShortcuts, InversePowersOverNumbersAsTheQuotientRulesDivideThem)
 {
     const auto term = [](int c, char letter, int power) {
