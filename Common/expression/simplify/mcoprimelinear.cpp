@@ -1,7 +1,6 @@
 #include "expression/simplify/mcoprimelinear.h"
 
 #include "expression/mexpression.h"
-#include "expression/polynomial/mintegerpolynomial.h"
 #include "values/msymbolcode.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -616,30 +615,6 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
     if (!readFraction(sum, x, value) || !sameValue(value, top, bottom))
         return false;
     putQuotientOfPolynomials(sum, x, k, 3, 3);
-    return true;
-}
-
-bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
-{
-    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
-        || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& top = *quotient.child(0);
-    const MExpression& bottom = *quotient.child(1);
-    if (top.kind() != MExpression::Sum || top.childCount() != 2 || bottom.kind() != MExpression::Sum
-        || bottom.childCount() != 2)
-        return false;
-    char x = 0, y = 0, none = 0;
-    long long c = 0, one = 0, b = 0;
-    if (!readSquare(*top.child(0), x) || !readTypedTerm(*top.child(1), 0, none, c)
-        || !readTypedTerm(*bottom.child(0), 1, y, one) || one != 1 || x != y
-        || !readTypedTerm(*bottom.child(1), 0, none, b) || b * b != -c
-        || b * b >= MIntegerPolynomial::kCoefficientBound)
-        return false;
-    // x^2 - b^2 = (x + b)(x - b): the factor x + b cancels and x - b stays, as the rules leave it.
-    MExpression rest(MExpression::Sum, polynomialLeaf(1, x, 1), polynomialLeaf(-b, x, 0));
-    rest.setNormalFormState(MExpression::NormalA);
-    quotient.takeOver(rest);
     return true;
 }
 

@@ -33,11 +33,6 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
 // anything else and for other zeros.
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
 
-// (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
-// quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
-// anything else.
-bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);
-
 // t1 / (a1 x + b1) + t2 / (a2 x + b2) as typed, each bottom a whole a > 0 and b coprime and the tops
 // whole p x + q, read before the two quotients are simplified: when each is its own factored form
 // (no common whole number above, no factor that cancels), over one bottom the tops are added, and

@@ -1554,13 +1554,10 @@ const MShortcut kTypedProductShortcuts[] = {
     {"scaleTableValue", scaleTableValue, 0, 0},
 };
 
-// The fast paths of a quotient as typed, in the order they are tried.  The first takes numbers over
-// square roots; the next stands for the factoring rules; the last takes trigonometric sums over a
-// whole number.
+// The fast paths of a quotient as typed, in the order they are tried: numbers over square roots,
+// then trigonometric sums over a whole number.
 const MShortcut kQuotientShortcuts[] = {
     {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
-    // A difference of squares over a factor.
-    {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
     {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
 };
 

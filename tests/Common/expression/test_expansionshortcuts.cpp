@@ -20,8 +20,8 @@
 // four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
 // quotient rule's derivatives of two numbers over x + b, and the product rule's derivative of a
-// linear quotient times a square over a linear bottom is multiplied out without them, as is a
-// difference of squares over a factor divided and x^2 + a x over x divided.
+// linear quotient times a square over a linear bottom is multiplied out without them, as is x^2 + a x
+// over x divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -378,9 +378,8 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
              over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
              over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
             "addTypedLinearFractions"},
-        {over(sumOf(rawMonomial(1, 'x', 2), rawMonomial(-9, 'x', 0)),
-             sumOf(rawMonomial(1, 'x', 1), rawMonomial(3, 'x', 0))),
-            "divideDifferenceOfSquares"},
+        {over(MExpression(6), rawNode(MExpression::Root, MExpression(2), MExpression(3))),
+            "rationalizeNumberOverRoot"},
     };
     for (const Case& c : cases) {
         MShortcutCount::reset();
@@ -2073,10 +2072,11 @@ TEST(ExpansionShortcuts, RootBinomialsMultipliedAsTheProductRulesMultiplyThem)
     }
 }
 
-// (x^2 - b^2) / (x + b) is divided at once: bottoms x - b and x + b, the square as a power or in
-// one leaf, squares on either side of the factor search's limit, and tops or bottoms that only look
-// like it (a sum of squares, no square, a leading number, another letter, the constant written
-// first) give the rules' trees, alone, times a number and beside another term.
+// (x^2 - b^2) / (x + b), which the shortcuts inside it must leave as the quotient rules divide it:
+// bottoms x - b and x + b, the square as a power or in one leaf, squares on either side of the factor
+// search's limit, and tops or bottoms that only look like it (a sum of squares, no square, a leading
+// number, another letter, the constant written first) give the rules' trees, alone, times a number
+// and beside another term.
 TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem)
 {
     const auto term = [](int c, char letter, int power) {
