@@ -310,63 +310,9 @@ bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& 
     return readLinearTermOf(term, power, letter, k);
 }
 
-// x^2 as typed, a power of the letter or the letter squared in one leaf.
-bool readSquare(const MExpression& e, char& letter)
-{
-    int n = 0;
-    long long one = 0;
-    if (e.kind() == MExpression::Power)
-        return e.childCount() == 2 && e.child(1)->toInteger(n) && n == 2
-            && readTypedTerm(*e.child(0), 1, letter, one) && one == 1;
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    MTerm term(e.term());
-    if (!term.isNormalized())
-        term.normalize();
-    const MVariableList& v = term.variables();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() != 1 || term.isImaginary()
-        || v.count() != 1 || !isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 2)
-        return false;
-    letter = v.entryAt(0).symbol();
-    return true;
-}
-
 } // namespace
 
 namespace {
-
-// The whole numbers of (p x + q) / (c x), d and x^2 / (x + e) as typed, all nonzero and p x + q
-// no multiple of x + e, in the letter x; false for anything else.
-bool readLinearQuotients(const MExpression& first, const MExpression& middle, const MExpression& last,
-    char& letter, long long (&k)[5], bool cancelling = false)
-{
-    if (first.kind() != MExpression::Quotient || first.childCount() != 2
-        || last.kind() != MExpression::Quotient || last.childCount() != 2)
-        return false;
-    const MExpression& top = *first.child(0);
-    const MExpression& bottom = *last.child(1);
-    if (top.kind() != MExpression::Sum || top.childCount() != 2 || bottom.kind() != MExpression::Sum
-        || bottom.childCount() != 2)
-        return false;
-    char x[4] = {0, 0, 0, 0}, none = 0;
-    long long& p = k[0];
-    long long& q = k[1];
-    long long& c = k[2];
-    long long& d = k[3];
-    long long& e = k[4];
-    long long one = 0;
-    if (!readTypedTerm(*top.child(0), 1, x[0], p) || !readTypedTerm(*top.child(1), 0, none, q)
-        || !readTypedTerm(*first.child(1), 1, x[1], c) || !readTypedTerm(middle, 0, none, d)
-        || !readSquare(*last.child(0), x[2]) || !readTypedTerm(*bottom.child(0), 1, x[3], one) || one != 1
-        || !readTypedTerm(*bottom.child(1), 0, none, e))
-        return false;
-    // p x + q a multiple of x + e cancels with it: the rules' search finds that.
-    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || (q == p * e) != cancelling)
-        return false;
-    letter = x[0];
-    return true;
-}
 
 // The polynomials of topTerms and bottomTerms nonzero coefficients in k, highest power first, over
 // one another, the common whole number of all cancelled and the bottom's first term positive, as the
@@ -556,67 +502,7 @@ bool readFraction(const MExpression& e, char x, SmallFraction& out)
     }
 }
 
-// a.top / a.bottom == top / bottom, cross-multiplied.
-bool sameValue(const SmallFraction& a, const SmallPolynomial& top, const SmallPolynomial& bottom)
-{
-    SmallPolynomial left, right;
-    if (!multiplied(a.top, bottom, left) || !multiplied(top, a.bottom, right) || left.degree != right.degree)
-        return false;
-    for (int i = 0; i <= left.degree; ++i)
-        if (left.c[i] != right.c[i])
-            return false;
-    return true;
-}
-
 } // namespace
-
-namespace {
-
-// f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
-// f (d h') + (d h) f', or f h' + (1 h) f' for d = 1; r as readLinearQuotients reads it.
-bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool cancelling)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
-        return false;
-    const auto twoFactors
-        = [](const MExpression& e) { return e.kind() == MExpression::Product && e.childCount() == 2; };
-    const MExpression& left = *sum.child(0);
-    const MExpression& right = *sum.child(1);
-    if (!twoFactors(left) || !twoFactors(right) || !twoFactors(*right.child(0)))
-        return false;
-    const MExpression& g = *right.child(0);
-    char none = 0;
-    long long d = 1;
-    return readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r, cancelling)
-        && (!twoFactors(*left.child(1)) || readTypedTerm(*left.child(1)->child(0), 0, none, d)) && d == r[3];
-}
-
-} // namespace
-
-bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
-{
-    if (options && !options->isUnlimited())
-        return false;
-    char x = 0;
-    long long r[5];
-    if (!readProductRuleSum(sum, x, r, false))
-        return false;
-    const long long p = r[0], q = r[1], c = r[2], d = r[3], e = r[4];
-    // (d / c) (p x^2 + 2 p e x + q e) / (x + e)^2, which has no factor of x + e as q != p e.
-    long long k[6] = {d * p, 2 * d * p * e, d * q * e, c, 2 * c * e, c * e * e};
-    SmallFraction value;
-    SmallPolynomial top, bottom;
-    top.degree = bottom.degree = 2;
-    for (int i = 0; i < 3; ++i) {
-        top.c[2 - i] = k[i];
-        bottom.c[2 - i] = k[3 + i];
-    }
-    // The derivative's other factors are taken on trust only once the whole sum has that value.
-    if (!readFraction(sum, x, value) || !sameValue(value, top, bottom))
-        return false;
-    putQuotientOfPolynomials(sum, x, k, 3, 3);
-    return true;
-}
 
 namespace {
 

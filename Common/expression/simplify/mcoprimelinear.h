@@ -18,13 +18,6 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
 
-// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), all whole and
-// nonzero and p x + q no multiple of x + e, whose value is (d / c)(p x^2 + 2 p e x + q e) /
-// (x + e)^2: sum becomes that quotient multiplied out, its common whole number cancelled and the
-// bottom's first term positive, as the rules leave it.  False, sum untouched, for anything else,
-// and for a sum of that shape whose value is another.
-bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
-
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
 // squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
 // the product of the squares, both multiplied out, as the rules leave it, also where tops that add to

@@ -1521,7 +1521,7 @@ void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first three are apart; the three over quotients come after them and need room
+// The shapes of the first three are apart; the two over quotients come after them and need room
 // for the quotient and factoring rules they stand for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
@@ -1532,10 +1532,7 @@ const MShortcut kTypedSumShortcuts[] = {
     {"addPolynomialsAtOnce", addPolynomialsAtOnce, 0, 0},
     // Two fractions over linear bottoms, each its own factored form.
     {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
-    // The product rule's derivative of a linear quotient times a square over a linear bottom; then
-    // the quotient rule's two numbers over x + b.
-    {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
-        kLinearGcdSteps},
+    // The quotient rule's two numbers over x + b.
     {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
         kLinearGcdSteps},
 };

@@ -19,9 +19,7 @@
 // root gives out, and two binomials of a number and a square root are multiplied out into their
 // four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
-// quotient rule's derivatives of two numbers over x + b, and the product rule's derivative of a
-// linear quotient times a square over a linear bottom is multiplied out without them, as is x^2 + a x
-// over x divided.
+// quotient rule's derivatives of two numbers over x + b, and x^2 + a x over x is divided without them.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -607,11 +605,11 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     }
 }
 
-// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
-// in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
-// trees, also for a top that is a multiple of x + e, whose derivative is a number above or below 0,
-// whole, a fraction, 1 or -1, and the near misses the rules keep (another letter, a fraction or zero
-// for d, a sum of the rule's shape with another value) are left to them.
+// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, in
+// expanded form: signs, whole numbers that cancel and unit coefficients give the rules' trees, also
+// for a top that is a multiple of x + e, whose derivative is a number above or below 0, whole, a
+// fraction, 1 or -1, and for another letter, a fraction or zero for d and a sum of the rule's shape
+// with another value.
 TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
@@ -646,10 +644,8 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
             MExpression derivative(product);
             ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
             if (r.letter != 'x') {
-                // Another letter is left to the rules; the top they add up, -15y - 5, is factored
-                // from its parts and keeps their order.
-                MExpression declined(derivative);
-                EXPECT_FALSE(expandDerivativeOfLinearQuotients(declined, nullptr)) << what;
+                // The top the rules add up for another letter, -15y - 5, is factored from its parts
+                // and keeps their order.
                 ASSERT_TRUE(sameAsTheRules(derivative, what));
                 continue;
             }
