@@ -18,14 +18,6 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
 
-// The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
-// squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
-// the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
-// 0, opposite b and e, or the tops' middle terms alone cancel terms.  Over one square, b = e, the
-// sum of the tops over it multiplied out, or 0 where they cancel.  False, sum untouched, for
-// anything else and for other zeros.
-bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
-
 // t1 / (a1 x + b1) + t2 / (a2 x + b2) as typed, each bottom a whole a > 0 and b coprime and the tops
 // whole p x + q, read before the two quotients are simplified: when each is its own factored form
 // (no common whole number above, no factor that cancels), over one bottom the tops are added, and

@@ -1521,8 +1521,8 @@ void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first three are apart; the two over quotients come after them and need room
-// for the quotient and factoring rules they stand for, which call each other.
+// The shapes of the first three are apart; the last, over quotients, comes after them and needs room
+// for the quotient and factoring rules it stands for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
     {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
@@ -1532,9 +1532,6 @@ const MShortcut kTypedSumShortcuts[] = {
     {"addPolynomialsAtOnce", addPolynomialsAtOnce, 0, 0},
     // Two fractions over linear bottoms, each its own factored form.
     {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
-    // The quotient rule's two numbers over x + b.
-    {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
-        kLinearGcdSteps},
 };
 
 // The fast path of a sum of simplified terms with a quotient among them, before its fractions are

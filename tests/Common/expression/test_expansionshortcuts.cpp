@@ -18,8 +18,8 @@
 // roots whose product is a square are a whole number, a number times a square root takes what the
 // root gives out, and two binomials of a number and a square root are multiplied out into their
 // four terms.
-// Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
-// quotient rule's derivatives of two numbers over x + b, and x^2 + a x over x is divided without them.
+// Two fractions over linear bottoms are put over one bottom without the quotient rules, and x^2 + a x
+// over x is divided without them.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -28,7 +28,6 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
-#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
@@ -664,10 +663,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
     }
 }
 
-// The derivative of a / (x + b) + c / (x + e) is put over the product of the two squares at once:
-// tops of 1 and -1, a common whole number above, terms that cancel (opposite numbers in the bottoms,
-// tops that add to 0, both, a top without its x term or its number) and the near misses the rules
-// keep (one bottom twice, a top with the letter) give the rules' trees.
+// The derivative of a / (x + b) + c / (x + e) over the product of the two squares: tops of 1 and -1,
+// a common whole number above, terms that cancel (opposite numbers in the bottoms, tops that add to
+// 0, both, a top without its x term or its number), one bottom twice and a top with the letter give
+// the rules' trees.
 TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
 {
     const auto over = [](const MExpression& top, int b) {
@@ -694,10 +693,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
     }
 }
 
-// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), is put over
-// the square multiplied out at once: signs, a leading coefficient, the number first, and the near
-// misses the rules take another way (a top equal to the bottom, tops whose derivatives add to 0, a
-// bottom without its number) give the rules' trees.
+// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), over the
+// square multiplied out: signs, a leading coefficient, the number first, a top equal to the bottom,
+// tops whose derivatives add to 0 (which leave 0) and a bottom without its number give the rules'
+// trees.
 TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem)
 {
     const auto linear = [](int p, int q) {
@@ -716,8 +715,8 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
                     rawNode(MExpression::Quotient, MExpression(c), linear(1, b)));
             ASSERT_TRUE(derivative.differentiate('x', 0));
             MExpression probe(derivative);
-            EXPECT_TRUE(expandDerivativeOfLinearFractions(probe, nullptr));
-            EXPECT_TRUE(probe.equalsInteger(0));
+            ASSERT_TRUE(probe.transform(MTransformOp::ExpandedForm));
+            EXPECT_TRUE(probe.equalsInteger(0)) << linearText(probe);
         }
         const std::string what
             = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
