@@ -18,38 +18,6 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
 
-// (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
-// multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
-// whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
-// product untouched, for anything else.
-bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
-
-// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as
-// multiplyLinearQuotients takes f g, whose value is (d / c)(p x^2 + 2 p e x + q e) / (x + e)^2: sum
-// becomes that quotient multiplied out, its common whole number cancelled and the bottom's first
-// term positive, as the rules leave it.  False, sum untouched, for anything else, and for a sum of
-// that shape whose value is another.
-bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
-
-// The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
-// squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
-// the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
-// 0, opposite b and e, or the tops' middle terms alone cancel terms.  Over one square, b = e, the
-// sum of the tops over it multiplied out, or 0 where they cancel.  False, sum untouched, for
-// anything else and for other zeros.
-bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
-
-// k x^-n / b, the top a product of whole numbers and one power of a plain letter to a negative whole
-// exponent, as the power rule's derivative leaves it, over a whole b > 1: quotient becomes the
-// quotient of k and b x^n, their common whole number cancelled, as the quotient rules leave it.
-// False, quotient untouched, for anything else.
-bool divideInversePower(MExpression& quotient, MTransformOptions* options);
-
-// (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
-// quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
-// anything else.
-bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);
-
 // t1 / (a1 x + b1) + t2 / (a2 x + b2) as typed, each bottom a whole a > 0 and b coprime and the tops
 // whole p x + q, read before the two quotients are simplified: when each is its own factored form
 // (no common whole number above, no factor that cancels), over one bottom the tops are added, and
@@ -57,10 +25,3 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 // multiplied-out product.  sum becomes that quotient, or the whole number the bottom divides it
 // into, with the nodes' states the quotient rules leave.  False, sum untouched, for anything else.
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
-
-// a / (b x) + c / d as typed, whole nonzero a and c, b and d positive, read before its two quotients
-// are simplified: each quotient's common whole number is cancelled as its rules would, and the sum
-// becomes the quotient of a d + c b x and b d x, their common whole number cancelled, or, where d
-// divides c, the quotient of (c / d) b x + a and b x, as the quotient rules leave it.  False, sum
-// untouched, for anything else.
-bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

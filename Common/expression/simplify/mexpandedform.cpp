@@ -1521,33 +1521,17 @@ void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first seven are apart; the four over quotients come after them and need room
-// for the quotient and factoring rules they stand for, which call each other.
+// The shapes of the first three are apart; the last, over quotients, comes after them and needs room
+// for the quotient and factoring rules it stands for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
     // k root(m) terms, up to eight, over roots of one whole number or one letter.
     {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
-    // sqrt(c x^2) beside a whole number or a whole multiple of a letter.
-    {"addLeafToLetterSquareRoot", addLeafToLetterSquareRoot, 0, 0},
     // Two typed table values whose roots add up.
     {"addTypedTableValues", addTypedTableValues, 0, 0},
     // Whole-number terms in one letter and bracketed sums of them.
     {"addPolynomialsAtOnce", addPolynomialsAtOnce, 0, 0},
     // Two fractions over linear bottoms, each its own factored form.
     {"addTypedLinearFractions", addTypedLinearFractions, nestingroom::kQuotientRules, kLinearGcdSteps},
-    // A number over a letter beside a fraction.
-    {"addTypedNumberOverLetter", addTypedNumberOverLetter, nestingroom::kQuotientRules, 0},
-    // The product rule's derivative of a linear quotient times a square over a linear bottom; then
-    // the quotient rule's two numbers over x + b.
-    {"expandDerivativeOfLinearQuotients", expandDerivativeOfLinearQuotients, nestingroom::kQuotientRules,
-        kLinearGcdSteps},
-    {"expandDerivativeOfLinearFractions", expandDerivativeOfLinearFractions, nestingroom::kQuotientRules,
-        kLinearGcdSteps},
-};
-
-// The fast path of a sum whose terms are simplified.
-const MShortcut kFinishedSumShortcuts[] = {
-    // k beside a x / |x|.
-    {"addNumberToLetterOverItsBar", addNumberToLetterOverItsBar, 0, 0},
 };
 
 // The fast path of a sum of simplified terms with a quotient among them, before its fractions are
@@ -1558,23 +1542,16 @@ const MShortcut kFractionSumShortcuts[] = {
     {"addOverExactBottom", addOverExactBottom, nestingroom::kQuotientRules, 0},
 };
 
-// The fast paths of a product as typed, before its factors are simplified, in the order they are
-// tried; their shapes are apart.
+// The fast path of a product as typed, before its factors are simplified.
 const MShortcut kTypedProductShortcuts[] = {
-    // A linear quotient times a square over a linear bottom.
-    {"multiplyLinearQuotients", multiplyLinearQuotients, 0, kLinearGcdSteps},
     // A number times a function at a table angle, the value read where it is kept.
     {"scaleTableValue", scaleTableValue, 0, 0},
 };
 
-// The fast paths of a quotient as typed, in the order they are tried.  The first two take numbers
-// times inverse powers and numbers over square roots; the next stands for the factoring rules; the
-// last takes trigonometric sums over a whole number.
+// The fast paths of a quotient as typed, in the order they are tried: numbers over square roots,
+// then trigonometric sums over a whole number.
 const MShortcut kQuotientShortcuts[] = {
-    {"divideInversePower", divideInversePower, 0, 0},
     {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
-    // A difference of squares over a factor.
-    {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
     {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
 };
 
@@ -1584,8 +1561,7 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    const bool fast = shortcutsMayRun(options);
-    if (fast && firstShortcut(kTypedSumShortcuts, *this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kTypedSumShortcuts, *this, options))
         return;
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
@@ -1600,8 +1576,6 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (fast && firstShortcut(kFinishedSumShortcuts, *this, options))
-        return;
     mergeNested();
     const bool combined = combineLikeTerms();
     if (combined || holdsNonAlgebraic(*this)) {

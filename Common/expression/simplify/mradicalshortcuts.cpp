@@ -706,42 +706,6 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     return n == 2 && reduceLinearSquareRootAt(root, keepsLinearRadicand);
 }
 
-namespace {
-
-// Steps of the sum's rules on the root of c x^2 beside a leaf, beyond the root's own: the two terms
-// entered and the like-term scans and the pair merge, which find nothing.
-constexpr long kLetterSquareRootBesideLeafSteps = 5;
-
-} // namespace
-
-bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options)
-{
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Root ? 0 : 1;
-    MExpression& root = *sum.child(at);
-    MExpression& leaf = *sum.child(1 - at);
-    if (root.kind() != MExpression::Root || leaf.kind() != MExpression::TermLeaf || root.childCount() != 2
-        || (root.child(1)->kind() != MExpression::Product && root.child(1)->kind() != MExpression::Power)
-        || root.normalFormState() != MExpression::NormalRaw
-        || leaf.normalFormState() != MExpression::NormalRaw || !defaultLook(sum))
-        return false;
-    // A whole number or a letter term, never 0, which the zero rules would take out.
-    int n = 0, k = 0;
-    if ((!wholeLeaf(leaf, k) && !letterMultipleLeaf(leaf, k)) || k == 0 || !indexedRoot(root, options, n)
-        || n != 2 || root.child(0)->normalFormState() != MExpression::NormalA
-        || !reduceLetterSquareRootAt(root))
-        return false;
-    root.markRaw();
-    root.setNormalFormState(MExpression::NormalA);
-    if (!leaf.term().isNormalized())
-        leaf.termRef().normalize(MTransformOp::ShortestForm);
-    leaf.markRaw();
-    leaf.setNormalFormState(MExpression::NormalA);
-    MWorkBudget::spend(kLetterSquareRootBesideLeafSteps);
-    return true;
-}
-
 bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
 {
     const auto read = [](const MExpression& root, int& index, int& radicand) {
@@ -968,75 +932,6 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
         return false;
     product.makeTermLeaf(MTerm(a));
     MWorkBudget::spend(kWholeRootProductSteps + first + second);
-    return true;
-}
-
-namespace {
-
-// Fewest steps the sum's scans and the quotient rules took on k + a x / |x| once its terms were
-// simplified.
-constexpr long kNumberBesideLetterOverBarSteps = 40;
-
-// a x / |x| as the root rules leave a derivative of the root of a^2 x^2: a whole and nonzero, x a
-// plain letter, every node simplified.
-bool letterOverItsBar(const MExpression& e, int& a, char& letter)
-{
-    if (e.kind() != MExpression::Quotient || e.childCount() != 2
-        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
-        return false;
-    const MExpression& top = *e.child(0);
-    const MExpression& bar = *e.child(1);
-    char inside = 0;
-    if (top.normalFormState() != MExpression::NormalA || !letterMultipleLeaf(top, a)
-        || std::abs(a) > kSumRootRange || bar.kind() != MExpression::Absolute || bar.childCount() != 1
-        || bar.normalFormState() != MExpression::NormalA || !defaultLook(bar)
-        || bar.child(0)->normalFormState() != MExpression::NormalA || !plainLetterLeaf(*bar.child(0), inside)
-        || !top.term().isNormalized() || !bar.child(0)->term().isNormalized())
-        return false;
-    letter = top.term().variables().entryAt(0).symbol();
-    return letter == inside;
-}
-
-} // namespace
-
-bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
-{
-    // The kinds first: comparing the options record costs more than most sums take to refuse.
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
-        return false;
-    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
-    const MExpression& number = *sum.child(1 - at);
-    if (sum.child(at)->kind() != MExpression::Quotient || number.kind() != MExpression::TermLeaf
-        || !defaultLook(sum))
-        return false;
-    int k = 0, a = 0;
-    char letter = 0;
-    // The options record last: most sums with a number beside a quotient are told by their shape.
-    if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
-        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter)
-        || !plainOptions(options))
-        return false;
-    // (k |x| + a x) / |x|, the number's term first, k of 1 the bar alone.
-    const auto bar = [letter] {
-        auto* b = new MExpression(MExpression::Absolute, settledLeaf(1, letter), nullptr);
-        b->setNormalFormState(MExpression::NormalA);
-        return b;
-    };
-    MExpression* scaled = bar();
-    if (k != 1) {
-        MExpression* number = settledLeaf(k, 0);
-        // Where the common factor of k and a is not k itself, the rules took it out and multiplied
-        // it back in, which leaves the number raw.
-        if (std::gcd(k, a) != 1 && (k < 0 || a % k != 0))
-            number->markRaw();
-        scaled = simplifiedProduct(number, scaled);
-    }
-    auto* top = new MExpression(MExpression::Sum, scaled, settledLeaf(a, letter));
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, top, bar());
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
-    MWorkBudget::spend(kNumberBesideLetterOverBarSteps);
     return true;
 }
 

@@ -52,22 +52,11 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
 
-// A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
-// sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
-// searches.  False, sum untouched, for anything else.
-bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
-
 // A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
 // square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
 // terms over one root leave, node for node and step for step, without them: 0, one term or the sum
 // of the unlike ones.  False, sum untouched, otherwise.
 bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
-
-// The square root of c x^2 as typed beside a whole number or a whole multiple of a letter, not 0:
-// the root is reduced as reduceRootAtOnce reduces it and the leaf simplified, the sum left as its
-// rules leave it, whose like-term scans and pair merge find nothing, with their steps.  False, sum
-// untouched, otherwise.
-bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);
 
 // Two terms k root(2, a + b root(2, c)) or the root alone, the radicands positive, with small whole
 // numbers and one c that is no square, over different radicands: their roots are plainly apart,

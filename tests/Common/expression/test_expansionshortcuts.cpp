@@ -18,11 +18,8 @@
 // roots whose product is a square are a whole number, a number times a square root takes what the
 // root gives out, and two binomials of a number and a square root are multiplied out into their
 // four terms.
-// Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
-// quotient rule's derivatives of two numbers over x + b, and a linear quotient times a square over a
-// linear bottom is multiplied out without them, and so is the product rule's derivative of it, as is
-// a number over a letter plus a fraction added, a difference of squares over a factor divided and
-// x^2 + a x over x divided.
+// Two fractions over linear bottoms are put over one bottom without the quotient rules, and x^2 + a x
+// over x is divided without them.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -31,7 +28,6 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
-#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
@@ -359,8 +355,6 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
 {
     const auto over
         = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
-    const auto letter
-        = [](int c, char x, int power) { return MExpression(MTerm(MNumber(c), MVariableEntry(x, power))); };
     const auto timesRoot = [](int k, int radicand) {
         return rawNode(MExpression::Product, MExpression(k),
             rawNode(MExpression::Root, MExpression(2), MExpression(radicand)));
@@ -381,12 +375,8 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
              over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
              over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
             "addTypedLinearFractions"},
-        {rawNode(MExpression::Sum, over(MExpression(4), letter(4, 'x', 1)),
-             over(MExpression(-5), MExpression(9))),
-            "addTypedNumberOverLetter"},
-        {over(sumOf(rawMonomial(1, 'x', 2), rawMonomial(-9, 'x', 0)),
-             sumOf(rawMonomial(1, 'x', 1), rawMonomial(3, 'x', 0))),
-            "divideDifferenceOfSquares"},
+        {over(MExpression(6), rawNode(MExpression::Root, MExpression(2), MExpression(3))),
+            "rationalizeNumberOverRoot"},
     };
     for (const Case& c : cases) {
         MShortcutCount::reset();
@@ -570,9 +560,9 @@ TEST(ExpansionShortcuts, RawFractionsOverLinearBottomsAsTheQuotientRulesAddThem)
     }
 }
 
-// (p x + q) / (c x) times d x^2 / (x + e), as typed, is multiplied out at once: signs that move to
-// the top, whole numbers that cancel, a top that is a multiple of x + e, a zero factor, other
-// letters and a fraction give the rules' trees.
+// (p x + q) / (c x) times d x^2 / (x + e), as typed, which the shortcuts inside its factors must
+// leave as the quotient rules multiply it: signs that move to the top, whole numbers that cancel, a
+// top that is a multiple of x + e, a zero factor, other letters and a fraction give the rules' trees.
 TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
@@ -614,11 +604,11 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     }
 }
 
-// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
-// in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
-// trees, also for a top that is a multiple of x + e, whose derivative is a number above or below 0,
-// whole, a fraction, 1 or -1, and the near misses the rules keep (another letter, a fraction or zero
-// for d, a sum of the rule's shape with another value) are left to them.
+// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, in
+// expanded form: signs, whole numbers that cancel and unit coefficients give the rules' trees, also
+// for a top that is a multiple of x + e, whose derivative is a number above or below 0, whole, a
+// fraction, 1 or -1, and for another letter, a fraction or zero for d and a sum of the rule's shape
+// with another value.
 TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
@@ -653,10 +643,8 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
             MExpression derivative(product);
             ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
             if (r.letter != 'x') {
-                // Another letter is left to the rules; the top they add up, -15y - 5, is factored
-                // from its parts and keeps their order.
-                MExpression declined(derivative);
-                EXPECT_FALSE(expandDerivativeOfLinearQuotients(declined, nullptr)) << what;
+                // The top the rules add up for another letter, -15y - 5, is factored from its parts
+                // and keeps their order.
                 ASSERT_TRUE(sameAsTheRules(derivative, what));
                 continue;
             }
@@ -675,10 +663,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
     }
 }
 
-// The derivative of a / (x + b) + c / (x + e) is put over the product of the two squares at once:
-// tops of 1 and -1, a common whole number above, terms that cancel (opposite numbers in the bottoms,
-// tops that add to 0, both, a top without its x term or its number) and the near misses the rules
-// keep (one bottom twice, a top with the letter) give the rules' trees.
+// The derivative of a / (x + b) + c / (x + e) over the product of the two squares: tops of 1 and -1,
+// a common whole number above, terms that cancel (opposite numbers in the bottoms, tops that add to
+// 0, both, a top without its x term or its number), one bottom twice and a top with the letter give
+// the rules' trees.
 TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
 {
     const auto over = [](const MExpression& top, int b) {
@@ -705,10 +693,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
     }
 }
 
-// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), is put over
-// the square multiplied out at once: signs, a leading coefficient, the number first, and the near
-// misses the rules take another way (a top equal to the bottom, tops whose derivatives add to 0, a
-// bottom without its number) give the rules' trees.
+// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), over the
+// square multiplied out: signs, a leading coefficient, the number first, a top equal to the bottom,
+// tops whose derivatives add to 0 (which leave 0) and a bottom without its number give the rules'
+// trees.
 TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem)
 {
     const auto linear = [](int p, int q) {
@@ -727,8 +715,8 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
                     rawNode(MExpression::Quotient, MExpression(c), linear(1, b)));
             ASSERT_TRUE(derivative.differentiate('x', 0));
             MExpression probe(derivative);
-            EXPECT_TRUE(expandDerivativeOfLinearFractions(probe, nullptr));
-            EXPECT_TRUE(probe.equalsInteger(0));
+            ASSERT_TRUE(probe.transform(MTransformOp::ExpandedForm));
+            EXPECT_TRUE(probe.equalsInteger(0)) << linearText(probe);
         }
         const std::string what
             = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
@@ -745,9 +733,9 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
     }
 }
 
-// a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
-// numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
-// and a third term give the rules' trees.
+// a / (b x) + c / d, which the shortcuts inside its quotients must leave as the quotient rules add
+// it: whole numbers that cancel, fractions that are whole numbers or zero, negative bottoms, the
+// fractions the other way round, a square, another letter and a third term give the rules' trees.
 TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 {
     const auto number = [](int n) { return MExpression(n); };
@@ -1627,10 +1615,10 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
-// The square root of c x^2 beside a leaf is reduced and the leaf simplified at once, the sum's scans
-// finding nothing: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other
-// letters, e and pi, either order, squares and non-squares c, x^2 alone, and a cube root, the square
-// of a letter term and a third term, which take the rules' way.
+// The square root of c x^2 beside a leaf, whose root the root shortcut reduces inside the sum's
+// rules: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other letters, e
+// and pi, either order, squares and non-squares c, x^2 alone, a cube root, the square of a letter
+// term and a third term.
 TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresBesideALeafAsTheSumRulesLeaveThem)
 {
     const auto leaf = [](MTerm t, bool typed) {
@@ -1754,7 +1742,7 @@ TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
 }
 
 // The derivative of the square root of c x^2 is put in expanded form without the power, root and
-// quotient rules, and a whole number beside it added over its bar without the sum's searches:
+// quotient rules, and a whole number beside it is put over its bar by the sum's rules:
 // squares c (1 alone, 4, 49, the end of the range), c that are no squares (2, 12, 18) and past the
 // range, a capital, e and a subscript for the letter, numbers of either sign and 1 or -1 beside it
 // in either order, sharing a factor with a or not, a fraction beside it, and the derivative times
@@ -2079,10 +2067,11 @@ TEST(ExpansionShortcuts, RootBinomialsMultipliedAsTheProductRulesMultiplyThem)
     }
 }
 
-// (x^2 - b^2) / (x + b) is divided at once: bottoms x - b and x + b, the square as a power or in
-// one leaf, squares on either side of the factor search's limit, and tops or bottoms that only look
-// like it (a sum of squares, no square, a leading number, another letter, the constant written
-// first) give the rules' trees, alone, times a number and beside another term.
+// (x^2 - b^2) / (x + b), which the shortcuts inside it must leave as the quotient rules divide it:
+// bottoms x - b and x + b, the square as a power or in one leaf, squares on either side of the factor
+// search's limit, and tops or bottoms that only look like it (a sum of squares, no square, a leading
+// number, another letter, the constant written first) give the rules' trees, alone, times a number
+// and beside another term.
 TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem)
 {
     const auto term = [](int c, char letter, int power) {
@@ -2147,10 +2136,10 @@ TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
     }
 }
 
-// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, is k over b x^n at once:
-// common whole numbers, a bottom that divides the top, signs, higher powers, a letter other than x,
-// and the near misses the rules keep (a bottom of 1, a zero top, a coefficient or a second letter in
-// the power's base, a positive exponent) give the rules' trees.
+// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, over b x^n as the quotient
+// rules put it: common whole numbers, a bottom that divides the top, signs, higher powers, a letter
+// other than x, a bottom of 1, a zero top, a coefficient or a second letter in the power's base and a
+// positive exponent give the rules' trees.
 TEST(ExpansionShortcuts, InversePowersOverNumbersAsTheQuotientRulesDivideThem)
 {
     const auto term = [](int c, char letter, int power) {
