@@ -115,8 +115,8 @@ struct Entry
     bool live = false;
 };
 
-// An input seen before in this call, by hash: once, then measured on its second time, when its
-// rules did enough work for a copy of it and of its result to pay, or too little.
+// An input seen in this call, by hash: measured the first time, when its rules did enough work for
+// a copy of it and of its result to pay, or too little.
 struct Seen
 {
     enum State { Once, Cheap, Worth };
@@ -200,11 +200,8 @@ bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* opt
         return true;
     }
     Seen& seen = kept.seenSlot(h);
-    const bool seenBefore = seen.call == quint32(kept.call) && seen.hash == h;
-    if (!atOnce && !seenBefore) {
+    if (!atOnce && (seen.call != quint32(kept.call) || seen.hash != h))
         seen = {h, quint32(kept.call), Seen::Once};
-        return false;
-    }
     if (!atOnce && seen.state == Seen::Cheap)
         return false;
     m_hash = h;

@@ -3,7 +3,7 @@
 // other on copies (a sum's factored form simplifies an expanded copy, whose fractions are added and
 // whose numerator is factored again; the quotient rules cancel copies of their factors), so the
 // same subtree comes back with the same options, and its rules give the same tree each time.  An
-// input is measured the second time it comes, kept with its result the third time if its rules did
+// input is measured the first time it comes, kept with its result the second time if its rules did
 // more work than a copy costs, and later times its result is copied.
 //
 // A result read again spends the steps its rules took, so the budget runs out where it did; it is
