@@ -53,7 +53,8 @@ quint64 nodeWord(const MExpression& n)
         vars = vars * 131
             + (quint64(quint8(list.entryAt(i).symbol())) << 16 ^ quint32(list.entryAt(i).exponent()));
     return word ^ (bits + vars * 0xff51afd7ed558ccdULL)
-        ^ (quint64(quint32(c.integer())) << 32 | quint32(c.numerator() * 31 + c.denominator())) * 7;
+        ^ (quint64(quint32(c.integer())) << 32 | (quint32(c.numerator()) * 31u + quint32(c.denominator())))
+        * 7;
 }
 
 // A hash of what MComparedSide::alike compares over the node, its first children and theirs, read
