@@ -1071,7 +1071,7 @@ void factorRadicand(MExpression& radicand, MTransformOptions* options)
         }
     }
     radicand.markRaw();
-    radicand.transform(MTransformOp::FactoredForm, options);
+    MKeptResult::factorRadicand(radicand, options);
     // Made after the work budget ran out, the form may be the refusal: not kept.
     if (keyed && radicand.isValid() && MWorkBudget::spend(0)) {
         if (known.size() >= kMaxKnownRadicands)

@@ -53,7 +53,8 @@ quint64 nodeWord(const MExpression& n)
         vars = vars * 131
             + (quint64(quint8(list.entryAt(i).symbol())) << 16 ^ quint32(list.entryAt(i).exponent()));
     return word ^ (bits + vars * 0xff51afd7ed558ccdULL)
-        ^ (quint64(quint32(c.integer())) << 32 | quint32(c.numerator() * 31 + c.denominator())) * 7;
+        ^ (quint64(quint32(c.integer())) << 32 | (quint32(c.numerator()) * 31u + quint32(c.denominator())))
+        * 7;
 }
 
 // A hash of what MComparedSide::alike compares over the node, its first children and theirs, read
@@ -115,8 +116,8 @@ struct Entry
     bool live = false;
 };
 
-// An input seen before in this call, by hash: once, then measured on its second time, when its
-// rules did enough work for a copy of it and of its result to pay, or too little.
+// An input seen in this call, by hash: measured the first time, when its rules did enough work for
+// a copy of it and of its result to pay, or too little.
 struct Seen
 {
     enum State { Once, Cheap, Worth };
@@ -175,11 +176,14 @@ void MKeptResult::release()
     delete m_taken;
 }
 
-bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* options)
+bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* options, bool atOnce)
 {
     if (t_paused || !MWorkBudget::running() || (options && !options->isUnlimited())
         || MSimplifyNesting::exhausted() || !MWorkBudget::hasRoomFor(0))
         return false;
+    // Every rule reads a default record as it reads none.
+    if (options && *options == MTransformOptions())
+        options = nullptr;
     const quint64 h = structuralHash(e) ^ (quint64(form) << 1 | quint64(options != nullptr));
     Store& kept = store();
     if (kept.call != MWorkBudget::call())
@@ -197,19 +201,18 @@ bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* opt
         return true;
     }
     Seen& seen = kept.seenSlot(h);
-    if (seen.call != quint32(kept.call) || seen.hash != h) {
+    if (!atOnce && (seen.call != quint32(kept.call) || seen.hash != h))
         seen = {h, quint32(kept.call), Seen::Once};
-        return false;
-    }
-    if (seen.state == Seen::Cheap)
+    if (!atOnce && seen.state == Seen::Cheap)
         return false;
     m_hash = h;
     m_steps = MWorkBudget::steps();
     m_spentAgain = t_spentAgain;
-    if (seen.state == Seen::Once) {
+    if (!atOnce && seen.state == Seen::Once) {
         m_inputNodes = keptNodes(e);
         return false;
     }
+    m_atOnce = atOnce;
     m_taken = new Taken;
     Taken& taken = *m_taken;
     taken.input = e;
@@ -253,6 +256,9 @@ void MKeptResult::keepFinished(const MExpression& e)
     if (resultNodes < 0)
         return;
     const long nodes = inputNodes + resultNodes;
+    // Kept unmeasured, it must have cost more than its copies.
+    if (m_atOnce && steps - (t_spentAgain - m_spentAgain) < nodes)
+        return;
     const size_t slot = m_hash % kSlots;
     Entry& entry = kept.entries[slot];
     const long freed = entry.live ? entry.nodes : 0;
@@ -272,6 +278,15 @@ void MKeptResult::keepFinished(const MExpression& e)
     entry.form = taken.form;
     entry.withOptions = taken.withOptions;
     entry.live = true;
+}
+
+void MKeptResult::factorRadicand(MExpression& radicand, MTransformOptions* options)
+{
+    MKeptResult kept;
+    if (kept.lookUp(radicand, Radicand, options, true))
+        return;
+    radicand.transform(MTransformOp::FactoredForm, options);
+    kept.keep(radicand);
 }
 
 long MKeptResult::hits()

@@ -3,7 +3,7 @@
 // other on copies (a sum's factored form simplifies an expanded copy, whose fractions are added and
 // whose numerator is factored again; the quotient rules cancel copies of their factors), so the
 // same subtree comes back with the same options, and its rules give the same tree each time.  An
-// input is measured the second time it comes, kept with its result the third time if its rules did
+// input is measured the first time it comes, kept with its result the second time if its rules did
 // more work than a copy costs, and later times its result is copied.
 //
 // A result read again spends the steps its rules took, so the budget runs out where it did; it is
@@ -22,7 +22,8 @@ class MTransformOptions;
 class MKeptResult
 {
 public:
-    enum Form { Expanded, Factored };
+    // Radicand: the factored form as transform gives it, which a root's rules take of its radicand.
+    enum Form { Expanded, Factored, Radicand };
 
     MKeptResult() = default;
     ~MKeptResult()
@@ -38,8 +39,13 @@ public:
     // (most the program makes) has too little work to come back to a part: it looks nothing up.
     bool take(MExpression& e, Form form, const MTransformOptions* options)
     {
-        return repeatsPay(e.kind(), form) && MWorkBudget::steps() >= kQuietSteps && lookUp(e, form, options);
+        return repeatsPay(e.kind(), form) && MWorkBudget::steps() >= kQuietSteps
+            && lookUp(e, form, options, false);
     }
+    // The radicand, raw, in its factored form.  A root's rules factor its radicand each time the
+    // root is made again (its powers, its products, its rationalised quotients), many times under
+    // a few steps: the form is kept the first time it is made, from the first step of the call.
+    static void factorRadicand(MExpression& radicand, MTransformOptions* options);
     // e as the rules finished it.
     void keep(const MExpression& e)
     {
@@ -78,7 +84,7 @@ private:
             || kind == MExpression::Power || kind == MExpression::Root || kind == MExpression::Log;
     }
 
-    bool lookUp(MExpression& e, Form form, const MTransformOptions* options);
+    bool lookUp(MExpression& e, Form form, const MTransformOptions* options, bool atOnce);
     void keepFinished(const MExpression& e);
     void release();
 
@@ -90,4 +96,5 @@ private:
     long m_steps;
     long m_spentAgain;
     long m_inputNodes;
+    bool m_atOnce = false;
 };
