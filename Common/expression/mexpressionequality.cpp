@@ -671,7 +671,7 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
     if (!MWorkBudget::running() || !MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
         || MSimplifyNesting::exhausted())
         return crossingDecides(a, b);
-    const quint32 ha = a.hash(), hb = b.hash();
+    const quint32 ha = aliknessHash(a), hb = aliknessHash(b);
     if (const bool* same = KeptCrossings::find(a, b, ha, hb))
         return *same;
     const long before = MWorkBudget::steps();
