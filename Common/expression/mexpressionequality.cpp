@@ -297,7 +297,7 @@ bool isRealRadicalConstant(const MExpression& e)
         return false;
     // The kinds next: they are found without collecting the variables.
     return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
-        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+        && !passsteps::holdsLetter(e) && !e.hasImaginary();
 }
 
 bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)

@@ -124,8 +124,7 @@ private:
         bool radical()
         {
             if (isRadical < 0)
-                isRadical = holdsRootOrPower(*node) && node->variableCount(false, false) == 0
-                    && !node->hasImaginary();
+                isRadical = holdsRootOrPower(*node) && !holdsLetter(*node) && !node->hasImaginary();
             return isRadical;
         }
         bool real()
@@ -240,7 +239,7 @@ bool factorsApartByKind(const MExpression& product)
             if (product.child(j)->kind() == k)
                 return false;
         if (f->normalFormState() != MExpression::NormalA || !holdsNoProductOrQuotient(*f)
-            || (holdsRootOrPower(*f) && f->variableCount(false, false) == 0 && !f->hasImaginary()))
+            || (holdsRootOrPower(*f) && !holdsLetter(*f) && !f->hasImaginary()))
             return false;
     }
     if (leaf)
