@@ -873,34 +873,38 @@ std::vector<std::unique_ptr<MExpression>> MExpression::factorList() const
     MExpression copy(*this);
     copy.markRaw();
     copy.simplifyFactored(nullptr);
-    auto addOne = [&list](const MExpression& f) {
-        if (f.kind() == MExpression::Power && f.childCount() == 2) {
+    // The factors are taken out of the copy, which goes once they are listed.
+    auto addOne = [&list](std::unique_ptr<MExpression> f) {
+        if (f->kind() == MExpression::Power && f->childCount() == 2) {
             int n = 0;
-            if (f.child(1)->toInteger(n)) {
+            if (f->child(1)->toInteger(n)) {
                 if (n <= 0)
                     return;
                 if (n <= kMaxRepeatedFactor) {
-                    for (int k = 0; k < n; ++k)
-                        list.push_back(std::make_unique<MExpression>(*f.child(0)));
+                    for (int k = 1; k < n; ++k)
+                        list.push_back(std::make_unique<MExpression>(*f->child(0)));
+                    list.emplace_back(f->takeChild(0));
                     return;
                 }
             }
         }
-        if (f.isLegal())
-            list.push_back(std::make_unique<MExpression>(f));
+        if (f->isLegal())
+            list.push_back(std::move(f));
+    };
+    auto addFactorsOf = [&addOne](MExpression& product) {
+        for (int i = 0; i < product.childCount(); ++i)
+            addOne(std::unique_ptr<MExpression>(product.m_children.replaceAt(i, nullptr)));
     };
     if (copy.kind() == Product) {
-        for (int i = 0; i < copy.childCount(); ++i)
-            addOne(*copy.child(i));
+        addFactorsOf(copy);
     } else if (copy.kind() == Quotient && copy.childCount() == 2) {
-        const MExpression& top = *copy.child(0);
+        MExpression& top = *copy.child(0);
         if (top.kind() == Product)
-            for (int i = 0; i < top.childCount(); ++i)
-                addOne(*top.child(i));
+            addFactorsOf(top);
         else
-            addOne(top);
+            addOne(std::unique_ptr<MExpression>(copy.m_children.replaceAt(0, nullptr)));
     } else {
-        addOne(copy);
+        addOne(std::make_unique<MExpression>(std::move(copy)));
     }
     return list;
 }
@@ -1349,11 +1353,14 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
 
 bool MExpression::factorByGrouping()
 {
-    if (m_kind != Sum || variableLetters(true, true).size() < 2)
+    if (m_kind != Sum)
         return false;
+    // The kinds first: the letters are gathered by multiplying every leaf.
     for (int i = 0; i < childCount(); ++i)
         if (child(i)->kind() != TermLeaf)
             return false;
+    if (variableLetters(true, true).size() < 2)
+        return false;
     auto group = [this](std::initializer_list<int> indices) {
         auto* s = new MExpression(Sum, nullptr, nullptr);
         for (const int i : indices)
