@@ -364,12 +364,18 @@ std::optional<bool> cancelLoneFactors(
 {
     const MExpression a = simplifiedCopy(top, nullptr);
     const MExpression b = simplifiedCopy(bottom, nullptr);
+    // a's side serves both comparisons: the forms the equality makes of it are made once.
+    MComparedSide sideA(a), sideB(b);
+    const bool same = sameValue(sideA, sideB);
     MExpression minusB;
-    if (a == b || (negatedPolynomial(b, minusB) ? a == minusB : a == -b)) {
+    if (!same && !negatedPolynomial(b, minusB))
+        minusB = -b;
+    MComparedSide opposite(minusB);
+    if (same || sameValue(sideA, opposite)) {
         if (isZero(a))
             quotient.clear();
         else
-            quotient.makeTermLeaf(MTerm(a == b ? 1 : -1));
+            quotient.makeTermLeaf(MTerm(same ? 1 : -1));
         quotient.markRaw();
         return true;
     }
