@@ -558,6 +558,16 @@ bool valuesAgree(const MExpression& a, const MExpression& b)
     return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
 }
 
+// A finished tree that the rewriting below leaves as it is and that is no constant of roots,
+// against a finished tree of another kind that the rewriting cannot change (no product, no
+// quotient): their forms differ, no value is compared and no fraction bar is there to cross.
+bool apartFromUnchangedFinished(MComparedSide& unchanged, const MExpression& other)
+{
+    const int k = other.kind();
+    return k != unchanged.tree().kind() && k != MExpression::Product && k != MExpression::Quotient
+        && unchanged.treeCollectsNothing() && !unchanged.treeIsRadicalConstant();
+}
+
 // What the trees as they stand decide, before any form is made: false where that is still open.
 bool decidedAsTheyStand(MComparedSide& sideX, MComparedSide& sideY, bool& same)
 {
@@ -598,6 +608,8 @@ bool decidedAsTheyStand(MComparedSide& sideX, MComparedSide& sideY, bool& same)
                 && valuesAgree(x, y));
         return true;
     }
+    if (finished && (apartFromUnchangedFinished(sideY, x) || apartFromUnchangedFinished(sideX, y)))
+        return true;
     return copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x);
 }
 
