@@ -241,9 +241,9 @@ void rawFactors(const MExpression& e, std::vector<std::unique_ptr<MExpression>>&
     out.push_back(std::make_unique<MExpression>(e));
 }
 
-MExpression expandedCopy(const MExpression& e)
+// By value: a temporary (-a) is moved in rather than copied again.
+MExpression expandedCopy(MExpression c)
 {
-    MExpression c(e);
     c.markRaw();
     c.simplifyExpanded(nullptr);
     return c;
