@@ -696,14 +696,15 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
 bool crossingDecides(const MExpression& a, const MExpression& b)
 {
     using E = MExpression;
+    // Each part copied once, into a0 b1 - b0 a1 as the operators build it.
     auto part = [](const MExpression& e, int i) {
         if (e.kind() == E::Quotient)
-            return MExpression(*e.child(i));
-        return i == 0 ? MExpression(e) : MExpression(1);
+            return new MExpression(*e.child(i));
+        return i == 0 ? new MExpression(e) : new MExpression(1);
     };
-    MExpression left = part(a, 0) * part(b, 1);
-    MExpression right = part(b, 0) * part(a, 1);
-    MExpression difference = left - right;
+    auto* left = new MExpression(E::Product, part(a, 0), part(b, 1));
+    auto* right = new MExpression(E::Product, part(b, 0), part(a, 1));
+    MExpression difference(E::Sum, left, new MExpression(E::Product, new MExpression(-1), right));
     // The polynomial reader multiplies out every product, however the rules left it.
     difference.expandAsPolynomial(nullptr);
     return difference.kind() == E::TermLeaf && difference.equalsInteger(0);
