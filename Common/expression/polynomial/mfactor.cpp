@@ -730,7 +730,7 @@ void takeIdenticalFactors(FactorList& A, FactorList& B, std::vector<MExpression*
             ++k;
             continue;
         }
-        result.push_back(new MExpression(*A[k]));
+        result.push_back(A[k].release());
         B.erase(hit);
         A.erase(A.begin() + long(k));
     }
@@ -755,7 +755,7 @@ void takeFactorsOfSameValue(FactorList& A, std::vector<MExpression>& SA, FactorL
             ++l;
         if (l == B.size())
             continue;
-        result.push_back(new MExpression(*A[k]));
+        result.push_back(A[k].release());
         takenA[k] = takenB[l] = true;
     }
     sidesB.clear();
@@ -932,7 +932,7 @@ bool MExpression::factorCommonFactor(MTransformOptions* options)
     for (int i = 0; i < childCount(); ++i)
         rest->appendChild(new MExpression(quotientReduced(*child(i), g)));
     rest->markRaw();
-    MExpression product(Product, new MExpression(g), rest);
+    MExpression product(Product, new MExpression(std::move(g)), rest);
     product.markRaw();
     product.flatten();
     takeOver(product);
@@ -941,14 +941,13 @@ bool MExpression::factorCommonFactor(MTransformOptions* options)
     return true;
 }
 
-bool factorGroupPair(const MExpression& first, const MExpression& second, MExpression& out)
+bool factorGroupPair(MExpression a, MExpression b, MExpression& out)
 {
-    MExpression a(first), b(second);
     a.markRaw();
     b.markRaw();
     a.simplifyFactored(nullptr);
     b.simplifyFactored(nullptr);
-    MExpression sum(MExpression::Sum, new MExpression(a), new MExpression(b));
+    MExpression sum(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
     sum.markRaw();
     sum.factorCommonFactor(nullptr);
     if (sum.kind() != MExpression::Product)
@@ -1362,16 +1361,16 @@ bool MExpression::factorByGrouping()
     if (variableLetters(true, true).size() < 2)
         return false;
     auto group = [this](std::initializer_list<int> indices) {
-        auto* s = new MExpression(Sum, nullptr, nullptr);
+        MExpression s(Sum, nullptr, nullptr);
         for (const int i : indices)
-            s->appendCopy(*child(i));
-        s->markRaw();
-        return std::unique_ptr<MExpression>(s);
+            s.appendCopy(*child(i));
+        s.markRaw();
+        return s;
     };
     MExpression out;
     if (childCount() == 4) {
-        if (factorGroupPair(*group({0, 1}), *group({2, 3}), out)
-            || factorGroupPair(*group({0, 2}), *group({1, 3}), out)) {
+        if (factorGroupPair(group({0, 1}), group({2, 3}), out)
+            || factorGroupPair(group({0, 2}), group({1, 3}), out)) {
             takeOver(out);
             markRaw();
             return true;
@@ -1386,7 +1385,7 @@ bool MExpression::factorByGrouping()
             for (int i = 1; i < 6; ++i)
                 if (i != j && i != k)
                     others.push_back(i);
-            if (factorGroupPair(*group({0, j, k}), *group({others[0], others[1], others[2]}), out)) {
+            if (factorGroupPair(group({0, j, k}), group({others[0], others[1], others[2]}), out)) {
                 takeOver(out);
                 markRaw();
                 return true;
