@@ -75,8 +75,10 @@ MExpression simplifiedCopy(const MExpression& e, MTransformOptions* options)
 // term by term, which is all the simplifier would do with it.  False for anything else.
 bool negatedPolynomial(const MExpression& e, MExpression& out)
 {
+    // A leaf the rules built from a normalised term keeps the raw state under its finished sum.
     const auto negatable = [](const MExpression& leaf) {
-        if (leaf.kind() != MExpression::TermLeaf || leaf.normalFormState() != MExpression::NormalA)
+        if (leaf.kind() != MExpression::TermLeaf
+            || (leaf.normalFormState() != MExpression::NormalA && !leaf.term().isNormalized()))
             return false;
         const MNumber& c = leaf.term().coefficientRef();
         return c.kind() == MNumber::Integer && c.integer() != INT_MIN;
