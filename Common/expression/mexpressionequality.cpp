@@ -416,6 +416,8 @@ struct MComparedSide::Forms
         bool kept = false;
         // isRealRadicalConstant of the form, -1 before it is asked.
         signed char radical = -1;
+        // The tree the form was made from, where collecting left it as it is.
+        const MExpression* unchanged = nullptr;
     };
     Made expanded[2];
     Made collected[2];
@@ -506,7 +508,16 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
     Forms& forms = formsOf(m_forms);
     const bool mayKeep = finished || forms.expanded[place].kept;
     // A finished tree is its own expanded form in either place: one collected form serves both.
-    return madeForm(forms.collected[finished ? 0 : place], mayKeep, [&from](std::optional<MExpression>& out) {
+    Forms::Made& made = forms.collected[finished ? 0 : place];
+    // A form the rewriting leaves as it is, in no steps, is its own collected form: no copy.
+    if (finished ? treeCollectsNothing() : passsteps::collectsNothing(from)) {
+        if (made.unchanged != &from)
+            made.radical = -1;
+        made.unchanged = &from;
+        return from;
+    }
+    made.unchanged = nullptr;
+    return madeForm(made, mayKeep, [&from](std::optional<MExpression>& out) {
         out.emplace(from);
         out->foldDecimalQuotient();
         out->collectRepeatedFactors(nullptr);
@@ -540,7 +551,7 @@ bool MComparedSide::collectedIsRadicalConstant(int place)
     Forms::Made& made
         = formsOf(m_forms).collected[m_tree->normalFormState() == MExpression::NormalA ? 0 : place];
     if (made.radical < 0)
-        made.radical = isRealRadicalConstant(*made.form) ? 1 : 0;
+        made.radical = isRealRadicalConstant(made.unchanged ? *made.unchanged : *made.form) ? 1 : 0;
     return made.radical == 1;
 }
 
