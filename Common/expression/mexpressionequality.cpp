@@ -297,7 +297,7 @@ bool isRealRadicalConstant(const MExpression& e)
         return false;
     // The kinds next: they are found without collecting the variables.
     return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
-        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+        && !passsteps::holdsLetter(e) && !e.hasImaginary();
 }
 
 bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
@@ -416,6 +416,8 @@ struct MComparedSide::Forms
         bool kept = false;
         // isRealRadicalConstant of the form, -1 before it is asked.
         signed char radical = -1;
+        // The tree the form was made from, where collecting left it as it is.
+        const MExpression* unchanged = nullptr;
     };
     Made expanded[2];
     Made collected[2];
@@ -506,7 +508,16 @@ const MExpression& MComparedSide::collected(int place, const MExpression& from)
     Forms& forms = formsOf(m_forms);
     const bool mayKeep = finished || forms.expanded[place].kept;
     // A finished tree is its own expanded form in either place: one collected form serves both.
-    return madeForm(forms.collected[finished ? 0 : place], mayKeep, [&from](std::optional<MExpression>& out) {
+    Forms::Made& made = forms.collected[finished ? 0 : place];
+    // A form the rewriting leaves as it is, in no steps, is its own collected form: no copy.
+    if (finished ? treeCollectsNothing() : passsteps::collectsNothing(from)) {
+        if (made.unchanged != &from)
+            made.radical = -1;
+        made.unchanged = &from;
+        return from;
+    }
+    made.unchanged = nullptr;
+    return madeForm(made, mayKeep, [&from](std::optional<MExpression>& out) {
         out.emplace(from);
         out->foldDecimalQuotient();
         out->collectRepeatedFactors(nullptr);
@@ -540,7 +551,7 @@ bool MComparedSide::collectedIsRadicalConstant(int place)
     Forms::Made& made
         = formsOf(m_forms).collected[m_tree->normalFormState() == MExpression::NormalA ? 0 : place];
     if (made.radical < 0)
-        made.radical = isRealRadicalConstant(*made.form) ? 1 : 0;
+        made.radical = isRealRadicalConstant(made.unchanged ? *made.unchanged : *made.form) ? 1 : 0;
     return made.radical == 1;
 }
 
@@ -556,6 +567,16 @@ bool valuesAgree(const MExpression& a, const MExpression& b)
 {
     double u = 0.0, v = 0.0;
     return a.evaluate(u) && b.evaluate(v) && approxEqual(u, v, 4);
+}
+
+// A finished tree that the rewriting below leaves as it is and that is no constant of roots,
+// against a finished tree of another kind that the rewriting cannot change (no product, no
+// quotient): their forms differ, no value is compared and no fraction bar is there to cross.
+bool apartFromUnchangedFinished(MComparedSide& unchanged, const MExpression& other)
+{
+    const int k = other.kind();
+    return k != unchanged.tree().kind() && k != MExpression::Product && k != MExpression::Quotient
+        && unchanged.treeCollectsNothing() && !unchanged.treeIsRadicalConstant();
 }
 
 // What the trees as they stand decide, before any form is made: false where that is still open.
@@ -598,6 +619,8 @@ bool decidedAsTheyStand(MComparedSide& sideX, MComparedSide& sideY, bool& same)
                 && valuesAgree(x, y));
         return true;
     }
+    if (finished && (apartFromUnchangedFinished(sideY, x) || apartFromUnchangedFinished(sideX, y)))
+        return true;
     return copiesApartFromFinished(x, y) || copiesApartFromFinished(y, x);
 }
 
@@ -684,14 +707,15 @@ bool sameAcrossFractionBars(const MExpression& a, const MExpression& b)
 bool crossingDecides(const MExpression& a, const MExpression& b)
 {
     using E = MExpression;
+    // Each part copied once, into a0 b1 - b0 a1 as the operators build it.
     auto part = [](const MExpression& e, int i) {
         if (e.kind() == E::Quotient)
-            return MExpression(*e.child(i));
-        return i == 0 ? MExpression(e) : MExpression(1);
+            return new MExpression(*e.child(i));
+        return i == 0 ? new MExpression(e) : new MExpression(1);
     };
-    MExpression left = part(a, 0) * part(b, 1);
-    MExpression right = part(b, 0) * part(a, 1);
-    MExpression difference = left - right;
+    auto* left = new MExpression(E::Product, part(a, 0), part(b, 1));
+    auto* right = new MExpression(E::Product, part(b, 0), part(a, 1));
+    MExpression difference(E::Sum, left, new MExpression(E::Product, new MExpression(-1), right));
     // The polynomial reader multiplies out every product, however the rules left it.
     difference.expandAsPolynomial(nullptr);
     return difference.kind() == E::TermLeaf && difference.equalsInteger(0);

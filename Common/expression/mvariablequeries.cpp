@@ -169,17 +169,25 @@ bool classify(
 
 void MExpression::collectVariables(MVariableList& list) const
 {
+    const auto append = [&list](const MTerm& t) {
+        for (int i = 0; i < t.variables().count(); ++i)
+            list.append(t.variables().entryAt(i));
+    };
     std::vector<const MExpression*> stack {this};
     while (!stack.empty()) {
         const MExpression* n = stack.back();
         stack.pop_back();
         if (n->m_kind == TermLeaf) {
-            if (!n->m_term.equalsInteger(0)) {
-                MTerm t(n->m_term);
-                t.normalize();
-                for (int i = 0; i < t.variables().count(); ++i)
-                    list.append(t.variables().entryAt(i));
+            if (n->m_term.equalsInteger(0))
+                continue;
+            // Most leaves are normalised already: their entries are read without a copy.
+            if (n->m_term.isNormalized()) {
+                append(n->m_term);
+                continue;
             }
+            MTerm t(n->m_term);
+            t.normalize();
+            append(t);
             continue;
         }
         for (int i = n->childCount() - 1; i >= 0; --i)

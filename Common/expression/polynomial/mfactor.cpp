@@ -241,9 +241,9 @@ void rawFactors(const MExpression& e, std::vector<std::unique_ptr<MExpression>>&
     out.push_back(std::make_unique<MExpression>(e));
 }
 
-MExpression expandedCopy(const MExpression& e)
+// By value: a temporary (-a) is moved in rather than copied again.
+MExpression expandedCopy(MExpression c)
 {
-    MExpression c(e);
     c.markRaw();
     c.simplifyExpanded(nullptr);
     return c;
@@ -730,7 +730,7 @@ void takeIdenticalFactors(FactorList& A, FactorList& B, std::vector<MExpression*
             ++k;
             continue;
         }
-        result.push_back(new MExpression(*A[k]));
+        result.push_back(A[k].release());
         B.erase(hit);
         A.erase(A.begin() + long(k));
     }
@@ -755,7 +755,7 @@ void takeFactorsOfSameValue(FactorList& A, std::vector<MExpression>& SA, FactorL
             ++l;
         if (l == B.size())
             continue;
-        result.push_back(new MExpression(*A[k]));
+        result.push_back(A[k].release());
         takenA[k] = takenB[l] = true;
     }
     sidesB.clear();
@@ -873,34 +873,38 @@ std::vector<std::unique_ptr<MExpression>> MExpression::factorList() const
     MExpression copy(*this);
     copy.markRaw();
     copy.simplifyFactored(nullptr);
-    auto addOne = [&list](const MExpression& f) {
-        if (f.kind() == MExpression::Power && f.childCount() == 2) {
+    // The factors are taken out of the copy, which goes once they are listed.
+    auto addOne = [&list](std::unique_ptr<MExpression> f) {
+        if (f->kind() == MExpression::Power && f->childCount() == 2) {
             int n = 0;
-            if (f.child(1)->toInteger(n)) {
+            if (f->child(1)->toInteger(n)) {
                 if (n <= 0)
                     return;
                 if (n <= kMaxRepeatedFactor) {
-                    for (int k = 0; k < n; ++k)
-                        list.push_back(std::make_unique<MExpression>(*f.child(0)));
+                    for (int k = 1; k < n; ++k)
+                        list.push_back(std::make_unique<MExpression>(*f->child(0)));
+                    list.emplace_back(f->takeChild(0));
                     return;
                 }
             }
         }
-        if (f.isLegal())
-            list.push_back(std::make_unique<MExpression>(f));
+        if (f->isLegal())
+            list.push_back(std::move(f));
+    };
+    auto addFactorsOf = [&addOne](MExpression& product) {
+        for (int i = 0; i < product.childCount(); ++i)
+            addOne(std::unique_ptr<MExpression>(product.m_children.replaceAt(i, nullptr)));
     };
     if (copy.kind() == Product) {
-        for (int i = 0; i < copy.childCount(); ++i)
-            addOne(*copy.child(i));
+        addFactorsOf(copy);
     } else if (copy.kind() == Quotient && copy.childCount() == 2) {
-        const MExpression& top = *copy.child(0);
+        MExpression& top = *copy.child(0);
         if (top.kind() == Product)
-            for (int i = 0; i < top.childCount(); ++i)
-                addOne(*top.child(i));
+            addFactorsOf(top);
         else
-            addOne(top);
+            addOne(std::unique_ptr<MExpression>(copy.m_children.replaceAt(0, nullptr)));
     } else {
-        addOne(copy);
+        addOne(std::make_unique<MExpression>(std::move(copy)));
     }
     return list;
 }
@@ -928,7 +932,7 @@ bool MExpression::factorCommonFactor(MTransformOptions* options)
     for (int i = 0; i < childCount(); ++i)
         rest->appendChild(new MExpression(quotientReduced(*child(i), g)));
     rest->markRaw();
-    MExpression product(Product, new MExpression(g), rest);
+    MExpression product(Product, new MExpression(std::move(g)), rest);
     product.markRaw();
     product.flatten();
     takeOver(product);
@@ -937,14 +941,13 @@ bool MExpression::factorCommonFactor(MTransformOptions* options)
     return true;
 }
 
-bool factorGroupPair(const MExpression& first, const MExpression& second, MExpression& out)
+bool factorGroupPair(MExpression a, MExpression b, MExpression& out)
 {
-    MExpression a(first), b(second);
     a.markRaw();
     b.markRaw();
     a.simplifyFactored(nullptr);
     b.simplifyFactored(nullptr);
-    MExpression sum(MExpression::Sum, new MExpression(a), new MExpression(b));
+    MExpression sum(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
     sum.markRaw();
     sum.factorCommonFactor(nullptr);
     if (sum.kind() != MExpression::Product)
@@ -1349,22 +1352,25 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
 
 bool MExpression::factorByGrouping()
 {
-    if (m_kind != Sum || variableLetters(true, true).size() < 2)
+    if (m_kind != Sum)
         return false;
+    // The kinds first: the letters are gathered by multiplying every leaf.
     for (int i = 0; i < childCount(); ++i)
         if (child(i)->kind() != TermLeaf)
             return false;
+    if (variableLetters(true, true).size() < 2)
+        return false;
     auto group = [this](std::initializer_list<int> indices) {
-        auto* s = new MExpression(Sum, nullptr, nullptr);
+        MExpression s(Sum, nullptr, nullptr);
         for (const int i : indices)
-            s->appendCopy(*child(i));
-        s->markRaw();
-        return std::unique_ptr<MExpression>(s);
+            s.appendCopy(*child(i));
+        s.markRaw();
+        return s;
     };
     MExpression out;
     if (childCount() == 4) {
-        if (factorGroupPair(*group({0, 1}), *group({2, 3}), out)
-            || factorGroupPair(*group({0, 2}), *group({1, 3}), out)) {
+        if (factorGroupPair(group({0, 1}), group({2, 3}), out)
+            || factorGroupPair(group({0, 2}), group({1, 3}), out)) {
             takeOver(out);
             markRaw();
             return true;
@@ -1379,7 +1385,7 @@ bool MExpression::factorByGrouping()
             for (int i = 1; i < 6; ++i)
                 if (i != j && i != k)
                     others.push_back(i);
-            if (factorGroupPair(*group({0, j, k}), *group({others[0], others[1], others[2]}), out)) {
+            if (factorGroupPair(group({0, j, k}), group({others[0], others[1], others[2]}), out)) {
                 takeOver(out);
                 markRaw();
                 return true;

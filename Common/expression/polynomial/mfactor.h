@@ -14,7 +14,8 @@ MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpres
 // have the same variable part.
 bool minimumExponent(const MExpression& a, const MExpression& b, MExpression& out);
 // first + second with its common factor taken out; true, with out set, when that gives a product.
-bool factorGroupPair(const MExpression& first, const MExpression& second, MExpression& out);
+// The groups are taken by value: each is factored and moved into the sum.
+bool factorGroupPair(MExpression first, MExpression second, MExpression& out);
 
 // The factor that makes the denominator rational when multiplied in; false when there is none.
 bool rationalizingFactor(const MExpression& denominator, MExpression& factor, MTransformOptions* options);

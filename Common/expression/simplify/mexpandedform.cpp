@@ -228,7 +228,7 @@ bool plainPart(const MExpression& e)
 {
     return plainFunctionOfLeaves(e)
         || (passsteps::holdsNoProductOrQuotient(e)
-            && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary()));
+            && (!passsteps::holdsRootOrPower(e) || passsteps::holdsLetter(e) || e.hasImaginary()));
 }
 
 // Two finished parts of different kinds, one of them plain: the full comparison judges them by

@@ -34,10 +34,12 @@ public:
         // Nodes of two kinds are never identical: the identity walk would take a stack to say so.
         if (a.kind() == b.kind() && a.isIdenticalTo(b))
             return true;
-        // The equality's own first tests decide these pairs before it compares values.
-        if ((a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
-            || (a.normalFormState() == MExpression::NormalA && b.normalFormState() == MExpression::NormalA
-                && isSumOfTermLeaves(a) && isSumOfTermLeaves(b)))
+        // The equality's own first tests decide these pairs before it compares values; two leaves
+        // by their terms, as its first test does.
+        if (a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
+            return a.term() == b.term();
+        if (a.normalFormState() == MExpression::NormalA && b.normalFormState() == MExpression::NormalA
+            && isSumOfTermLeaves(a) && isSumOfTermLeaves(b))
             return a == b;
         if (leafAgainstFinishedNode(a, b) || leafAgainstFinishedNode(b, a))
             return false;
@@ -124,8 +126,7 @@ private:
         bool radical()
         {
             if (isRadical < 0)
-                isRadical = holdsRootOrPower(*node) && node->variableCount(false, false) == 0
-                    && !node->hasImaginary();
+                isRadical = holdsRootOrPower(*node) && !holdsLetter(*node) && !node->hasImaginary();
             return isRadical;
         }
         bool real()
@@ -240,7 +241,7 @@ bool factorsApartByKind(const MExpression& product)
             if (product.child(j)->kind() == k)
                 return false;
         if (f->normalFormState() != MExpression::NormalA || !holdsNoProductOrQuotient(*f)
-            || (holdsRootOrPower(*f) && f->variableCount(false, false) == 0 && !f->hasImaginary()))
+            || (holdsRootOrPower(*f) && !holdsLetter(*f) && !f->hasImaginary()))
             return false;
     }
     if (leaf)

@@ -75,8 +75,10 @@ MExpression simplifiedCopy(const MExpression& e, MTransformOptions* options)
 // term by term, which is all the simplifier would do with it.  False for anything else.
 bool negatedPolynomial(const MExpression& e, MExpression& out)
 {
+    // A leaf the rules built from a normalised term keeps the raw state under its finished sum.
     const auto negatable = [](const MExpression& leaf) {
-        if (leaf.kind() != MExpression::TermLeaf || leaf.normalFormState() != MExpression::NormalA)
+        if (leaf.kind() != MExpression::TermLeaf
+            || (leaf.normalFormState() != MExpression::NormalA && !leaf.term().isNormalized()))
             return false;
         const MNumber& c = leaf.term().coefficientRef();
         return c.kind() == MNumber::Integer && c.integer() != INT_MIN;
@@ -364,12 +366,18 @@ std::optional<bool> cancelLoneFactors(
 {
     const MExpression a = simplifiedCopy(top, nullptr);
     const MExpression b = simplifiedCopy(bottom, nullptr);
+    // a's side serves both comparisons: the forms the equality makes of it are made once.
+    MComparedSide sideA(a), sideB(b);
+    const bool same = sameValue(sideA, sideB);
     MExpression minusB;
-    if (a == b || (negatedPolynomial(b, minusB) ? a == minusB : a == -b)) {
+    if (!same && !negatedPolynomial(b, minusB))
+        minusB = -b;
+    MComparedSide opposite(minusB);
+    if (same || sameValue(sideA, opposite)) {
         if (isZero(a))
             quotient.clear();
         else
-            quotient.makeTermLeaf(MTerm(a == b ? 1 : -1));
+            quotient.makeTermLeaf(MTerm(same ? 1 : -1));
         quotient.markRaw();
         return true;
     }

@@ -501,6 +501,51 @@ TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
     }
 }
 
+// Finished trees of two kinds: a sum holding products against a power or a function is told apart
+// as it stands, while the kinds collecting may change (a product of copies), a quotient whose bar
+// is crossed and constants of roots compared by value still meet their equals.
+TEST(ExpressionEquality, FinishedTreesOfTwoKinds)
+{
+    const MExpression x = v('x');
+    const auto f = [](int kind, const MExpression& argument) {
+        MExpression e;
+        e.setKind(kind);
+        e.appendChild(new MExpression(argument));
+        e.markRaw();
+        return e;
+    };
+    const MExpression sinX = f(MExpression::Sin, x), cosX = f(MExpression::Cos, x);
+    const auto finished = [](MExpression e) {
+        e.transform(MTransformOp::ExpandedForm);
+        e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    // Marked finished as the rules leave parts they compare, without simplifying it.
+    const auto asItStands = [](MExpression e) {
+        e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    struct Pair
+    {
+        MExpression a, b;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {finished(n(2) * sinX + x), finished(v('e') ^ x), false},
+        {finished(n(2) * sinX + x), finished(cosX), false},
+        {finished(n(2) * sinX + x), finished(n(2) * sinX + x), true},
+        {asItStands(finished(sinX) * finished(sinX)), finished(sinX ^ n(2)), true},
+        {asItStands(finished((x ^ n(2)) - n(1)) / finished(x - n(1))), finished(x + n(1)), true},
+        // 1 + 2 root(2) is the root of 9 + root(32).
+        {finished(n(1) + n(2) * root(n(2), n(2))), asItStands(root(n(2), n(9) + root(n(2), n(32)))), true},
+        {finished(n(1) + n(2) * root(n(2), n(2))), asItStands(root(n(2), n(9) + root(n(2), n(33)))), false},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
+        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
+    }
+}
+
 // A negative radicand under a negative or fractional power with an even denominator is real for
 // x < 0: no transform may bring an i out of it.
 TEST(TransformForms, NegativeRadicandsKeepTheirSignUnderEvenRoots)
