@@ -1521,11 +1521,9 @@ void MExpression::simplifyNotation(MTransformOp form, MTransformOptions* options
 namespace {
 
 // The fast paths of a sum as typed, before its terms are simplified, in the order they are tried.
-// The shapes of the first three are apart; the last, over quotients, comes after them and needs room
+// The shapes of the first two are apart; the last, over quotients, comes after them and needs room
 // for the quotient and factoring rules it stands for, which call each other.
 const MShortcut kTypedSumShortcuts[] = {
-    // k root(m) terms, up to eight, over roots of one whole number or one letter.
-    {"addNumbersTimesSquareRoots", addNumbersTimesSquareRoots, 0, 0},
     // Two typed table values whose roots add up.
     {"addTypedTableValues", addTypedTableValues, 0, 0},
     // Whole-number terms in one letter and bracketed sums of them.

@@ -52,12 +52,6 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
 
-// A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
-// square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
-// terms over one root leave, node for node and step for step, without them: 0, one term or the sum
-// of the unlike ones.  False, sum untouched, otherwise.
-bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
-
 // Two terms k root(2, a + b root(2, c)) or the root alone, the radicands positive, with small whole
 // numbers and one c that is no square, over different radicands: their roots are plainly apart,
 // told from the numbers where the merge of like terms would compute both values.  False otherwise.

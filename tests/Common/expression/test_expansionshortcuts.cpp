@@ -355,10 +355,6 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
 {
     const auto over
         = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
-    const auto timesRoot = [](int k, int radicand) {
-        return rawNode(MExpression::Product, MExpression(k),
-            rawNode(MExpression::Root, MExpression(2), MExpression(radicand)));
-    };
     const auto sumOf = [](MExpression* a, MExpression* b) {
         MExpression e(MExpression::Sum, a, b);
         e.markRaw();
@@ -370,7 +366,6 @@ TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
         const char* entry;
     };
     const Case cases[] = {
-        {rawNode(MExpression::Sum, timesRoot(2, 3), timesRoot(5, 3)), "addNumbersTimesSquareRoots"},
         {rawNode(MExpression::Sum,
              over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
              over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
@@ -1945,11 +1940,11 @@ TEST(ExpansionShortcuts, NumbersTimesSquareRootsOfLettersAsTheProductRulesLeaveT
     }
 }
 
-// Sums of whole numbers times square roots are merged at once: coefficients missing, units, signs,
-// sharing a divisor or none and past the range the shortcut takes, radicands free of squares or
+// Sums of whole numbers times square roots as the merge of like terms leaves them: coefficients
+// missing, units, signs, sharing a divisor or none and large, radicands free of squares or
 // giving a number out, like and unlike roots, terms that cancel or leave a unit, roots of a letter,
 // leaves as typed or already simplified, two and three terms; and near shapes (a square, a cube
-// root, the root of 2x, a root of a letter beside one of a number) left to the rules.
+// root, the root of 2x, a root of a letter beside one of a number).
 TEST(ExpansionShortcuts, SumsOfNumbersTimesSquareRootsAsTheMergeOfLikeTermsLeavesThem)
 {
     const auto leaf = [](MTerm t, bool typed) {
