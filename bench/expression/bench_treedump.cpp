@@ -4,8 +4,10 @@
 // and operation to the file KELBOR_TREE_DUMP names (nothing without it), each node's kind, state,
 // options and term, and the work steps spent.  `diff` of two builds' files shows any change:
 //   KELBOR_TREE_DUMP=a.txt KELBOR_TREE_DUMP_SEEDS="1 2 3" build-rel/bench/bench_expression_treedump
-// KELBOR_TREE_DUMP_NO_STEPS leaves the step counts out, for builds whose steps may differ.  A debug
-// build ends the file with how often each fast path fired.
+// KELBOR_TREE_DUMP_NO_STEPS leaves the step counts out, for builds whose steps may differ.  Where a
+// build takes fewer steps, its smaller budgets move with them; KELBOR_TREE_DUMP_BUDGETS_FROM names an
+// older dump whose smaller budgets are run instead, so that the two files line up.  A debug build
+// ends the file with how often each fast path fired.
 #include "expression/mexpression.h"
 #include "expression/simplify/mshortcuttable.h"
 #include "expression/simplify/mworkbudget.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,6 +64,8 @@ public:
         : m_file(file)
         , m_steps(!std::getenv("KELBOR_TREE_DUMP_NO_STEPS"))
     {
+        if (const char* older = std::getenv("KELBOR_TREE_DUMP_BUDGETS_FROM"))
+            readBudgets(older);
     }
 
     void tree(const std::string& label, const std::string& text)
@@ -67,6 +73,11 @@ public:
         const MExpression read(text.c_str());
         // Full budget first: its step counts give the smaller budgets.
         const long full = run(label, "full", read, 0);
+        if (m_olderBudgets) {
+            for (const long limit : m_budgets[label])
+                run(label, std::to_string(limit), read, limit);
+            return;
+        }
         for (const long limit : {full / 2, full / 7, 97L})
             if (limit > 0 && limit < full)
                 run(label, std::to_string(limit), read, limit);
@@ -105,8 +116,26 @@ private:
         return steps;
     }
 
+    // The smaller budgets of each tree in an older dump, read off its expanded-form lines.
+    void readBudgets(const char* path)
+    {
+        m_olderBudgets = true;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            const size_t a = line.find(" | ");
+            const size_t b = a == std::string::npos ? a : line.find(" | ", a + 3);
+            if (b == std::string::npos || line.compare(b, 14, " | expanded | ") != 0)
+                continue;
+            const std::string budget = line.substr(a + 3, b - a - 3);
+            if (budget != "full")
+                m_budgets[line.substr(0, a)].push_back(std::atol(budget.c_str()));
+        }
+    }
+
     FILE* m_file;
     bool m_steps;
+    bool m_olderBudgets = false;
+    std::map<std::string, std::vector<long>> m_budgets;
 };
 
 void BM_TreeDump(benchmark::State& state)
