@@ -357,19 +357,9 @@ void MVariableList::removeAt(int index)
 
 bool MVariableList::setEntry(const MVariableEntry& entry)
 {
-    normalize();
-    int index = -1;
-    if (findEntry(entry, index)) {
-        if (entry.exponent() != 0)
-            m_entries[static_cast<size_t>(index)].setExponent(entry.exponent());
-        else
-            removeAt(index);
-        return true;
-    }
-    if (entry.exponent() == 0)
-        return false;
-    append(entry);
-    return true;
+    // Unchanged with a nonzero exponent, the entry was there already; a normalised list holds no
+    // zero exponent, so only a zero for a variable it lacks sets nothing.
+    return changeEntry(entry) || entry.exponent() != 0;
 }
 
 bool MVariableList::changeEntry(const MVariableEntry& entry)

@@ -182,7 +182,8 @@ bool MKeptResult::lookUp(MExpression& e, Form form, const MTransformOptions* opt
         || MSimplifyNesting::exhausted() || !MWorkBudget::hasRoomFor(0))
         return false;
     // Every rule reads a default record as it reads none.
-    if (options && *options == MTransformOptions())
+    static const MTransformOptions kNone;
+    if (options && *options == kNone)
         options = nullptr;
     const quint64 h = structuralHash(e) ^ (quint64(form) << 1 | quint64(options != nullptr));
     Store& kept = store();

@@ -50,6 +50,37 @@ struct Row
     const char* expected;
 };
 
+// A function node of one argument, raw.
+MExpression functionOf(int kind, const MExpression& argument)
+{
+    MExpression e;
+    e.setKind(kind);
+    e.appendChild(new MExpression(argument));
+    e.markRaw();
+    return e;
+}
+
+// The transform collects repeated factors and leaves its top unmarked; the search's copies are marked.
+MExpression finished(MExpression e)
+{
+    e.transform(MTransformOp::ExpandedForm);
+    e.setNormalFormState(MExpression::NormalA);
+    return e;
+}
+
+// Two trees and whether the equality must find them equal, asked both ways.
+struct EqualityPair
+{
+    MExpression a, b;
+    bool equal;
+};
+
+void expectBothWays(const EqualityPair& p)
+{
+    EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
+    EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
+}
+
 } // namespace
 
 TEST(TransformExpanded, EdgeCasesThroughTransform)
@@ -407,12 +438,7 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
         s.markRaw();
         return s;
     };
-    struct Pair
-    {
-        MExpression a, b;
-        bool equal;
-    };
-    const Pair pairs[] = {
+    const EqualityPair pairs[] = {
         {(x + n(1)) ^ n(2), (x ^ n(2)) + n(2) * x + n(1), true},
         {x + y, y + x, true},
         {x * y, y * x, true},
@@ -432,10 +458,9 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
         {wideSum(40), n(820), true},
         {wideSum(40), n(821), false},
     };
-    for (const Pair& p : pairs) {
+    for (const EqualityPair& p : pairs) {
         const MExpression a0(p.a), b0(p.b);
-        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
-        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
+        expectBothWays(p);
         // Neither operand changes.
         EXPECT_TRUE(p.a.isIdenticalTo(a0));
         EXPECT_TRUE(p.b.isIdenticalTo(b0));
@@ -449,22 +474,10 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
 TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
 {
     const MExpression x = v('x'), y = v('y');
-    const auto f = [](int kind, const MExpression& argument) {
-        MExpression e;
-        e.setKind(kind);
-        e.appendChild(new MExpression(argument));
-        e.markRaw();
-        return e;
-    };
+    const auto f = functionOf;
     const MExpression sinX = f(MExpression::Sin, x), cosX = f(MExpression::Cos, x),
                       tanX = f(MExpression::Tan, x), secX = f(MExpression::Sec, x),
                       sinY = f(MExpression::Sin, y), cosY = f(MExpression::Cos, y);
-    // The transform collects repeated factors and leaves its top unmarked; the search's copies are marked.
-    const auto finished = [](MExpression e) {
-        e.transform(MTransformOp::ExpandedForm);
-        e.setNormalFormState(MExpression::NormalA);
-        return e;
-    };
     // The node the search makes: finished factors under a product marked finished as it stands.
     const auto finishedProduct = [&](std::vector<MExpression> factors) {
         MExpression p(MExpression::Product, nullptr, nullptr);
@@ -473,12 +486,7 @@ TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
         p.setNormalFormState(MExpression::NormalA);
         return p;
     };
-    struct Pair
-    {
-        MExpression a, b;
-        bool equal;
-    };
-    const Pair pairs[] = {
+    const EqualityPair pairs[] = {
         {finishedProduct({n(2), sinX, cosX}), finishedProduct({cosX, n(2), sinX}), true},
         {finishedProduct({n(2), sinX, cosX}), finishedProduct({n(2), sinX, tanX}), false},
         {finishedProduct({n(-1), cosX}), finished(n(-1)), false},
@@ -495,10 +503,8 @@ TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
         {finishedProduct({sinX, sinX}), finishedProduct({n(2), cosX}), false},
         {finishedProduct({root(n(2), n(2)), root(n(2), n(3))}), finished(root(n(2), n(6))), true},
     };
-    for (const Pair& p : pairs) {
-        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
-        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
-    }
+    for (const EqualityPair& p : pairs)
+        expectBothWays(p);
 }
 
 // Finished trees of two kinds: a sum holding products against a power or a function is told apart
@@ -507,30 +513,13 @@ TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
 TEST(ExpressionEquality, FinishedTreesOfTwoKinds)
 {
     const MExpression x = v('x');
-    const auto f = [](int kind, const MExpression& argument) {
-        MExpression e;
-        e.setKind(kind);
-        e.appendChild(new MExpression(argument));
-        e.markRaw();
-        return e;
-    };
-    const MExpression sinX = f(MExpression::Sin, x), cosX = f(MExpression::Cos, x);
-    const auto finished = [](MExpression e) {
-        e.transform(MTransformOp::ExpandedForm);
-        e.setNormalFormState(MExpression::NormalA);
-        return e;
-    };
+    const MExpression sinX = functionOf(MExpression::Sin, x), cosX = functionOf(MExpression::Cos, x);
     // Marked finished as the rules leave parts they compare, without simplifying it.
     const auto asItStands = [](MExpression e) {
         e.setNormalFormState(MExpression::NormalA);
         return e;
     };
-    struct Pair
-    {
-        MExpression a, b;
-        bool equal;
-    };
-    const Pair pairs[] = {
+    const EqualityPair pairs[] = {
         {finished(n(2) * sinX + x), finished(v('e') ^ x), false},
         {finished(n(2) * sinX + x), finished(cosX), false},
         {finished(n(2) * sinX + x), finished(n(2) * sinX + x), true},
@@ -540,10 +529,8 @@ TEST(ExpressionEquality, FinishedTreesOfTwoKinds)
         {finished(n(1) + n(2) * root(n(2), n(2))), asItStands(root(n(2), n(9) + root(n(2), n(32)))), true},
         {finished(n(1) + n(2) * root(n(2), n(2))), asItStands(root(n(2), n(9) + root(n(2), n(33)))), false},
     };
-    for (const Pair& p : pairs) {
-        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
-        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
-    }
+    for (const EqualityPair& p : pairs)
+        expectBothWays(p);
 }
 
 // A negative radicand under a negative or fractional power with an even denominator is real for
