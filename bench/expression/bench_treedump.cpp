@@ -121,14 +121,18 @@ private:
     {
         m_olderBudgets = true;
         std::ifstream in(path);
+        if (!in)
+            std::fprintf(stderr, "the older dump %s cannot be read: no smaller budgets are run\n", path);
         for (std::string line; std::getline(in, line);) {
             const size_t a = line.find(" | ");
             const size_t b = a == std::string::npos ? a : line.find(" | ", a + 3);
             if (b == std::string::npos || line.compare(b, 14, " | expanded | ") != 0)
                 continue;
             const std::string budget = line.substr(a + 3, b - a - 3);
-            if (budget != "full")
-                m_budgets[line.substr(0, a)].push_back(std::atol(budget.c_str()));
+            // 0 would be the full budget again; a damaged line gives nothing.
+            const long limit = budget == "full" ? 0 : std::atol(budget.c_str());
+            if (limit > 0)
+                m_budgets[line.substr(0, a)].push_back(limit);
         }
     }
 
